@@ -1,0 +1,85 @@
+# Turnaki entry points. `make run` and `make test` are the contract; both install what is missing.
+SHELL := /bin/bash
+ROOT  := $(abspath .)
+BUILD := $(ROOT)/build
+WEB   := $(ROOT)/web
+NPX   := cd $(WEB) && npx --no-install
+JOBS  ?= $(shell nproc)
+
+.PHONY: setup build cpp web-build run test bench web site \
+        test-cpp test-web test-lint test-e2e test-cross test-host i18n-check format clean
+
+# Setup runs when its stamp is older than the script or the lock file.
+setup: $(BUILD)/.setup-stamp
+$(BUILD)/.setup-stamp: scripts/setup web/package-lock.json
+	@scripts/setup
+	@mkdir -p $(BUILD) && touch $@
+
+$(BUILD)/build.ninja: CMakeLists.txt | setup
+	@cmake -S $(ROOT) -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+cpp: setup $(BUILD)/build.ninja
+	@cmake --build $(BUILD) -j $(JOBS)
+
+web-build: setup
+	@$(NPX) vite build --logLevel warn
+
+# The desktop program embeds the production web build, so the web build comes first.
+build: web-build cpp
+
+run: build
+	@if [ -x $(BUILD)/bin/turnaki ]; then \
+	  if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	    echo "No display found: the desktop window cannot open here. Run 'make site' and open http://127.0.0.1:4173 in a browser instead."; exit 1; \
+	  fi; \
+	  exec $(BUILD)/bin/turnaki; \
+	else \
+	  echo "Serving the web build on http://127.0.0.1:4173"; $(NPX) vite preview; \
+	fi
+
+site: web-build
+	@echo "Serving the web build on http://127.0.0.1:4173"
+	@$(NPX) vite preview
+
+web: setup
+	@$(NPX) vite
+
+test: test-lint test-web test-cpp test-cross test-e2e test-host
+	@echo "make test: all suites passed"
+
+test-lint: setup
+	@$(NPX) tsc --noEmit -p tsconfig.json
+	@$(NPX) eslint . --max-warnings 0
+	@$(NPX) prettier --check . --log-level warn
+	@if [ -n "$$(git ls-files '*.cpp' '*.hpp' '*.h' '*.cc')" ]; then \
+	  clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.h' '*.cc'); fi
+
+test-web: setup
+	@$(NPX) vitest run
+
+test-cpp: cpp
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE window
+
+# The front end's engine and the C++ verifier must agree bit for bit.
+test-cross: cpp
+	@if [ -f web/vitest.crosscheck.config.ts ]; then \
+	  TURNAKI_VERIFY=$(BUILD)/bin/turnaki-verify $(NPX) vitest run --config vitest.crosscheck.config.ts; fi
+
+test-e2e: web-build
+	@if [ -f web/vitest.e2e.config.ts ]; then $(NPX) vitest run --config vitest.e2e.config.ts; fi
+
+test-host: build
+	@if [ -x $(BUILD)/bin/turnaki ]; then cd $(BUILD) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -L window; fi
+
+i18n-check: setup
+	@if [ -f web/scripts/i18n-check.ts ]; then $(NPX) tsx scripts/i18n-check.ts; fi
+
+bench: build
+	@bench/run
+
+format: setup
+	@$(NPX) prettier --write . --log-level warn
+	@clang-format -i $$(git ls-files '*.cpp' '*.hpp' '*.h' '*.cc')
+
+clean:
+	rm -rf $(BUILD) web/dist
