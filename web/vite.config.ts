@@ -16,5 +16,6 @@ export default defineConfig({
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules", "dist", "e2e"],
     environment: "node",
+    passWithNoTests: true,
   },
 });
