@@ -1,0 +1,13 @@
+import { defineConfig } from "vitest/config";
+
+// Browser tests: the production build (web/dist) served on loopback, driven in Debian's Chromium.
+export default defineConfig({
+  test: {
+    include: ["e2e/**/*.e2e.ts"],
+    globalSetup: ["e2e/support/serve.ts"],
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
+    // Two cores: one Chromium at a time keeps the tests steady.
+    fileParallelism: false,
+  },
+});
