@@ -1,0 +1,2 @@
+export { ToastHost } from "./toasts/ToastHost";
+export { showToast, useToasts, type Toast, type ToastTone } from "./toasts/toastStore";

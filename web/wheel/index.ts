@@ -1,0 +1,1 @@
+export { WheelStudio } from "./WheelStudio";
