@@ -1,0 +1,160 @@
+// The seeded draw stream: HMAC-SHA-256 over (domain, block counter) keyed by the witness. Every
+// operation here is fixed bit for bit, because an outside verifier replays it in another language.
+import { hmac, type _HMAC } from "@noble/hashes/hmac.js";
+import { sha256 as nobleSha256, type _SHA256 } from "@noble/hashes/sha2.js";
+import { utf8Encode } from "./hash";
+import { numberText } from "./numberText";
+import { WITNESS_BYTES } from "./entropy";
+
+export const MAX_EXACT_INTEGER = 9007199254740991; // 2^53 - 1
+const TWO_POW_53 = 9007199254740992;
+const TWO_POW_32 = 4294967296;
+const MAX_UINT32 = 4294967295;
+const BLOCK_BYTES = 32;
+
+export class DrawStream {
+  private readonly key: Uint8Array;
+  private readonly domainBytes: Uint8Array;
+  private block: Uint8Array = new Uint8Array(0);
+  private offset = 0;
+  private counter = 0;
+  // The HMAC keyed once per stream; each block clones it, so a block costs one short HMAC.
+  private readonly keyed: _HMAC<_SHA256>;
+  private scratch: _HMAC<_SHA256> | undefined;
+  private readonly message: Uint8Array;
+
+  constructor(witness: Uint8Array, domain: string) {
+    if (witness.length !== WITNESS_BYTES) {
+      throw new RangeError(`A witness must be exactly 32 bytes; received ${witness.length}.`);
+    }
+    this.key = Uint8Array.from(witness);
+    this.domainBytes = utf8Encode(domain);
+    this.keyed = hmac.create(nobleSha256, this.key) as _HMAC<_SHA256>;
+    this.message = new Uint8Array(this.domainBytes.length + 4);
+    this.message.set(this.domainBytes);
+  }
+
+  /** Blocks produced so far. */
+  get blocksProduced(): number {
+    return this.counter;
+  }
+
+  /** Bytes consumed so far. */
+  get bytesConsumed(): number {
+    return this.counter === 0 ? 0 : (this.counter - 1) * BLOCK_BYTES + this.offset;
+  }
+
+  protected advance(): void {
+    const n = this.domainBytes.length;
+    const c = this.counter;
+    this.message[n] = c >>> 24;
+    this.message[n + 1] = (c >>> 16) & 255;
+    this.message[n + 2] = (c >>> 8) & 255;
+    this.message[n + 3] = c & 255;
+    const mac = this.keyed._cloneInto(this.scratch);
+    this.scratch = mac;
+    mac.update(this.message);
+    const block = this.block.length === BLOCK_BYTES ? this.block : new Uint8Array(BLOCK_BYTES);
+    mac.digestInto(block);
+    this.block = block;
+    this.offset = 0;
+    this.counter = (c + 1) >>> 0;
+  }
+
+  /** Lets tests feed chosen blocks; production streams always compute them. */
+  protected setBlock(block: Uint8Array): void {
+    this.block = block;
+    this.offset = 0;
+    this.counter = (this.counter + 1) >>> 0;
+  }
+
+  nextByte(): number {
+    if (this.offset >= this.block.length) this.advance();
+    return this.block[this.offset++]!;
+  }
+
+  nextUint32(): number {
+    if (this.offset + 4 <= this.block.length) {
+      const b = this.block;
+      const o = this.offset;
+      this.offset = o + 4;
+      return b[o]! * 16777216 + ((b[o + 1]! << 16) | (b[o + 2]! << 8) | b[o + 3]!);
+    }
+    // Straddles two blocks: the rest of this one, then the start of the next.
+    const b0 = this.nextByte();
+    const b1 = this.nextByte();
+    const b2 = this.nextByte();
+    const b3 = this.nextByte();
+    return b0 * 16777216 + ((b1 << 16) | (b2 << 8) | b3);
+  }
+
+  nextUint53(): number {
+    const w1 = this.nextUint32();
+    const w2 = this.nextUint32();
+    return (w1 & 0x1fffff) * TWO_POW_32 + w2;
+  }
+
+  nextBelow(bound: number): number {
+    if (!Number.isFinite(bound) || bound <= 1) return 0;
+    if (!Number.isInteger(bound)) {
+      throw new RangeError(`A draw bound must be an integer; asked for ${numberText(bound)}.`);
+    }
+    if (bound > MAX_EXACT_INTEGER) {
+      throw new RangeError(
+        `A draw cannot span more than 9007199254740991 outcomes; asked for ${numberText(bound)}.`,
+      );
+    }
+    if (bound > MAX_UINT32) {
+      const limit = TWO_POW_53 - (TWO_POW_53 % bound);
+      let r = this.nextUint53();
+      while (r >= limit) r = this.nextUint53();
+      return r % bound;
+    }
+    // Built on 2^32 - 1, not 2^32: verifiers must reject exactly the same words.
+    const limit = MAX_UINT32 - (MAX_UINT32 % bound);
+    let r = this.nextUint32();
+    while (r >= limit) r = this.nextUint32();
+    return r % bound;
+  }
+
+  nextFloat(): number {
+    return this.nextUint53() / TWO_POW_53;
+  }
+
+  shuffle<T>(items: readonly T[]): T[] {
+    const out = items.slice();
+    for (let i = out.length - 1; i >= 1; i--) {
+      const j = this.nextBelow(i + 1);
+      const t = out[i]!;
+      out[i] = out[j]!;
+      out[j] = t;
+    }
+    return out;
+  }
+
+  pickWeightedIndex(weights: readonly number[]): number {
+    if (weights.length === 0) throw new RangeError("Cannot pick from an empty weight list.");
+    let total = 0;
+    for (let i = 0; i < weights.length; i++) {
+      const w = weights[i]!;
+      if (!Number.isFinite(w) || w < 0) {
+        throw new RangeError(
+          `Weight ${i} is ${numberText(w)}; weights must be finite and not negative.`,
+        );
+      }
+      total += w;
+    }
+    if (total > MAX_EXACT_INTEGER) {
+      throw new RangeError(
+        `Weights total ${numberText(total)}, beyond the 9007199254740991 a draw can divide exactly.`,
+      );
+    }
+    if (total === 0) return this.nextBelow(weights.length);
+    let r = this.nextBelow(total);
+    for (let i = 0; i < weights.length; i++) {
+      r -= weights[i]!;
+      if (r < 0) return i;
+    }
+    return weights.length - 1;
+  }
+}
