@@ -1,0 +1,60 @@
+export { STORAGE_KEYS, SESSION_KEYS, LEGACY_STORAGE_KEYS } from "./storage/storageKeys";
+export { browserLocalStorage, type StorageLike } from "./storage/storageTypes";
+export { isQuotaExceededError } from "./storage/quotaErrors";
+export { createSafeStorage, safeStorage, type SafeStorage } from "./storage/safeStorage";
+export {
+  createDeferredStorage,
+  idleSchedule,
+  pageLifecycle,
+  type DeferredStorage,
+  type DeferredStorageOptions,
+} from "./storage/deferredStorage";
+export {
+  onStorageError,
+  onStorageRecovered,
+  type StorageErrorReport,
+  type StorageRecoveredReport,
+} from "./storage/storageEvents";
+export {
+  estimateLocalStorageBytes,
+  isStoragePressure,
+  readStorageQuota,
+  type StorageQuota,
+} from "./storage/quotaEstimate";
+export {
+  quotaSafeWrite,
+  reclaimLocalStorage,
+  removeLegacyKeys,
+  slimStoredJson,
+  trimHistory,
+} from "./storage/reclaim";
+export { registerStorageToasts, storageFailureText } from "./storage/storageToasts";
+export {
+  BACKGROUND_ASSET_PREFIX,
+  backgroundAssetId,
+  collectAssetReferences,
+  isBackgroundAssetReference,
+} from "./media/assetReference";
+export { BackgroundAssetError, type BackgroundAssetErrorCode } from "./media/backgroundAssetError";
+export {
+  MAX_BACKGROUND_ASSET_BYTES,
+  MAX_BACKGROUND_LIBRARY_BYTES,
+  deleteBackgroundAsset,
+  pruneUnusedBackgroundAssets,
+  readBackgroundAttribution,
+  rememberBackgroundAttribution,
+  resolveBackgroundAsset,
+  saveBackgroundAsset,
+  type SavedBackgroundAsset,
+} from "./media/backgroundAssets";
+export type { BackgroundAttribution } from "./media/mediaDatabase";
+export { compressImageBlob, readImageAsBlob } from "./media/imagePreparation";
+export {
+  APPEARANCE_OWNER,
+  LOGO_OWNER_PREFIX,
+  isLegacyDataUrl,
+  migrateLegacyBackgroundCandidates,
+  saveLegacyBackgroundDataUrl,
+  type LegacyBackgroundCandidate,
+} from "./media/legacyMigration";
+export { imageUploadErrorKey } from "./media/uploadErrors";
