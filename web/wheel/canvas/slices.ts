@@ -1,0 +1,82 @@
+import { isEligible, scaledWeight } from "../../engine";
+import type { WheelEntry } from "../documents";
+import { TAU, mod2pi, POINTER_ANGLE } from "./physics";
+
+export const FALLBACK_SLICE_COLOR = "#6366F1";
+
+export interface WheelSlice {
+  readonly text: string;
+  readonly color: string;
+  readonly entry: WheelEntry;
+  /** Position in the full entry list. */
+  readonly entryIndex: number;
+  readonly weight: number;
+  readonly startAngle: number;
+  readonly endAngle: number;
+}
+
+/** One slice per eligible entry, sized by the same scaled weight the draw uses. */
+export function wheelSlices(
+  entries: readonly WheelEntry[],
+  colors: readonly string[],
+  weighted: boolean,
+): WheelSlice[] {
+  const eligible: Array<[WheelEntry, number]> = [];
+  entries.forEach((entry, index) => {
+    if (isEligible(entry)) eligible.push([entry, index]);
+  });
+  const weights = eligible.map(([e]) => (weighted ? scaledWeight(e.weight) : 1));
+  const total = weights.reduce((a, b) => a + b, 0);
+  const slices: WheelSlice[] = [];
+  let start = 0;
+  eligible.forEach(([entry, entryIndex], i) => {
+    const weight = weights[i] as number;
+    const sweep = total > 0 ? (weight / total) * TAU : TAU / eligible.length;
+    const end = i === eligible.length - 1 ? TAU : start + sweep;
+    slices.push({
+      text: entry.text,
+      color:
+        entry.color ??
+        (colors.length > 0 ? (colors[i % colors.length] as string) : FALLBACK_SLICE_COLOR),
+      entry,
+      entryIndex,
+      weight,
+      startAngle: start,
+      endAngle: end,
+    });
+    start = end;
+  });
+  return slices;
+}
+
+/** Index of the slice holding wheel-local angle `angle`, by binary search; the last when none. */
+export function sliceIndexAtAngle(slices: readonly WheelSlice[], angle: number): number {
+  const a = mod2pi(angle);
+  let lo = 0;
+  let hi = slices.length - 1;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if ((slices[mid] as WheelSlice).endAngle <= a) lo = mid + 1;
+    else hi = mid;
+  }
+  const found = slices[lo];
+  return found && a >= found.startAngle && a < found.endAngle ? lo : slices.length - 1;
+}
+
+/** The slice under the pointer when the wheel is turned by `rotation`. */
+export function sliceIndexAtPointer(slices: readonly WheelSlice[], rotation: number): number {
+  return sliceIndexAtAngle(slices, POINTER_ANGLE - rotation);
+}
+
+export function sliceCentre(slice: WheelSlice): number {
+  return (slice.startAngle + slice.endAngle) / 2;
+}
+
+/** The slice of a winner: by id and text when given an entry, else the first with that text. */
+export function findTargetSlice(
+  slices: readonly WheelSlice[],
+  target: string | { readonly id: string; readonly text: string },
+): WheelSlice | undefined {
+  if (typeof target === "string") return slices.find((s) => s.text === target);
+  return slices.find((s) => s.entry.id === target.id && s.text === target.text);
+}

@@ -1,0 +1,33 @@
+export type {
+  BackgroundAttribution,
+  EntryVisual,
+  HistoryEntry,
+  LabelMode,
+  PageBackground,
+  RemovalStrategy,
+  SavedPalette,
+  SegmentStyle,
+  SoundPack,
+  Wheel,
+  WheelEntry,
+  WheelSettings,
+} from "./types";
+export { newId, nowIso } from "./ids";
+export { WHEEL_ICONS, iconForTitle, isWheelIcon, type WheelIconId } from "./icons";
+export { BRAND_COLORS, BRAND_PALETTE_ID, BUILT_IN_PALETTES, paletteColors } from "./palettes";
+export { UNTITLED_WHEEL, titleKey, titleNormalForm, uniqueWheelTitle } from "./titles";
+export {
+  DEFAULT_FONT_FAMILY,
+  DEFAULT_SPIN_DURATION_MS,
+  HISTORY_LIMIT,
+  isObject,
+  isWheelShaped,
+  newEntry,
+  newWheel,
+  normalWinnerCount,
+  normalizeSettings,
+  normalizeVisual,
+  normalizeWheel,
+} from "./normalise";
+export { LCS_CELL_LIMIT, matchEntryTexts, setEntryLines, splitEntryLines } from "./entryLines";
+export * from "./entryEdits";
