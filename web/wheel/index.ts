@@ -1,1 +1,19 @@
+// The wheel studio's public surface; other folders import from here only.
 export { WheelStudio } from "./WheelStudio";
+export * from "./documents";
+export * from "./store";
+export {
+  POINTER_ANGLE,
+  TAU,
+  flickSpeed,
+  motionAt,
+  planSpin,
+  settlePlan,
+  softCap,
+  tapSpeed,
+  type LaunchDescription,
+  type LaunchKind,
+  type SettlePlan,
+  type SpinPlan,
+} from "./canvas/physics";
+export { sliceIndexAtPointer, wheelSlices, type WheelSlice } from "./canvas/slices";

@@ -1,0 +1,56 @@
+export {
+  DEFAULT_WHEEL_TITLE,
+  defaultLibrary,
+  normalizePalette,
+  normalizeWheelLibrary,
+  type PersistedWheelLibrary,
+  type SpinMode,
+} from "./library";
+export {
+  activeWheel,
+  useWheelLibrary,
+  type ImportOptions,
+  type StudioViewState,
+  type WheelLibraryOperations,
+  type WheelLibraryState,
+} from "./wheelLibraryStore";
+export {
+  inMemoryPersistence,
+  persistedPart,
+  setWheelLibraryPersistence,
+  type WheelLibraryPersistence,
+} from "./persistence";
+export {
+  disableWinners,
+  eligibleCount,
+  recordResults,
+  requestedWinners,
+  selectSpin,
+  type SpinResult,
+  type SpinSelection,
+  type SpinSelectionStatus,
+  type WinnerRef,
+} from "./controller";
+export {
+  MultiSpinQueue,
+  isSpinLocked,
+  multiSpinQueue,
+  registerWheelAnimator,
+  requestStudioSpin,
+  spinActiveWheel,
+  spinCutoffMs,
+  type SpinOutcome,
+  type SpinRefusal,
+  type SpinRequestAnswer,
+  type WheelAnimator,
+} from "./spinFlow";
+export {
+  liveSpinGate,
+  setLiveSpinGate,
+  setStudioEffects,
+  studioEffects,
+  type ConfettiRequest,
+  type LiveSpinGate,
+  type StudioEffects,
+} from "./effects";
+export { USAGE_QUEUE_KEY, pendingUsage, queueUsage, type UsageMetric } from "./usageQueue";

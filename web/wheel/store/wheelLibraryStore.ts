@@ -1,0 +1,403 @@
+import { create } from "zustand";
+import {
+  recordedShuffleFresh,
+  recordInputsFromWheel,
+  type DrawRecord,
+  type RecordInputs,
+} from "../../engine";
+import {
+  HISTORY_LIMIT,
+  addEntry as addEntryTo,
+  bulkAddEntries as bulkAdd,
+  clearEntries as clearAll,
+  deleteEntry as deleteOne,
+  iconForTitle,
+  newEntry,
+  newId,
+  newWheel,
+  normalizeSettings,
+  normalizeWheel,
+  nowIso,
+  orderEntries,
+  reorderEntries as reorder,
+  removeDuplicateEntries as dedupe,
+  setEntryEnabled,
+  setEntryLines as applyLines,
+  sortEntries as sortAll,
+  toggleEntryEnabled as toggleOne,
+  uniqueWheelTitle,
+  updateEntry as updateOne,
+  updateEntryColor as colorOne,
+  updateEntryVisual as visualOne,
+  updateEntryWeight as weighOne,
+  type AddEntryOutcome,
+  type EntryVisual,
+  type HistoryEntry,
+  type SavedPalette,
+  type Wheel,
+  type WheelSettings,
+} from "../documents";
+import {
+  defaultLibrary,
+  normalizePalette,
+  normalizeWheelLibrary,
+  type PersistedWheelLibrary,
+  type SpinMode,
+} from "./library";
+
+/** The studio's transient view state; never stored. */
+export interface StudioViewState {
+  readonly isSpinning: boolean;
+  /** Results shown on the stage under the wheel (one winner outside multi view). */
+  readonly stageResult: readonly HistoryEntry[] | null;
+  /** Results shown in the winner pop-up. */
+  readonly popupResult: readonly HistoryEntry[] | null;
+}
+
+export interface ImportOptions {
+  readonly keepHistory?: boolean;
+  /** Title used when the wheel has none ("Shared wheel", "Imported wheel"). */
+  readonly fallbackTitle?: string;
+  readonly activate?: boolean;
+}
+
+export interface WheelLibraryOperations {
+  createWheel(title?: string, texts?: readonly string[], paletteId?: string): Wheel;
+  applyPreset(title: string, texts: readonly string[], paletteId?: string): Wheel;
+  duplicateWheel(id: string): Wheel | undefined;
+  deleteWheel(id: string): void;
+  selectWheel(id: string): void;
+  toggleWheelEnabled(id: string): void;
+  updateWheelIcon(id: string, iconId: string): void;
+  renameWheel(id: string, title: string): void;
+  setWheelFolder(id: string, folder: string): void;
+  setWheelTags(id: string, tags: readonly string[]): void;
+  importWheel(wheel: unknown, options?: ImportOptions): Wheel | undefined;
+  importWheels(wheels: readonly unknown[]): Wheel[];
+  importEntryLists(
+    lists: ReadonlyArray<{
+      title: string;
+      entries: ReadonlyArray<{ text: string; weight?: number }>;
+    }>,
+  ): Wheel[];
+  replaceAll(library: unknown): void;
+  setWheelCloudLink(
+    id: string,
+    link: { cloudId: string; cloudSyncedAt?: string; cloudUpdatedAt?: string },
+  ): void;
+  unlinkWheelCloud(id: string): void;
+  updateSettings(id: string, partial: Partial<WheelSettings>): void;
+  applyPalette(id: string, colors: readonly string[]): void;
+  savePalette(palette: SavedPalette): void;
+  deletePalette(paletteId: string): boolean;
+  addEntry(id: string, text: string): AddEntryOutcome;
+  bulkAddEntries(id: string, text: string): void;
+  setEntryLines(id: string, text: string): void;
+  updateEntry(id: string, entryId: string, text: string): void;
+  updateEntryWeight(id: string, entryId: string, weight: unknown): void;
+  toggleEntryEnabled(id: string, entryId: string): void;
+  updateEntryColor(id: string, entryId: string, color: string | undefined): void;
+  updateEntryVisual(id: string, entryId: string, visual: EntryVisual): void;
+  deleteEntry(id: string, entryId: string): void;
+  reorderEntries(id: string, from: number, to: number): void;
+  shuffleEntries(id: string): void;
+  sortEntries(id: string, locale?: string): void;
+  removeDuplicateEntries(id: string): void;
+  clearEntries(id: string): void;
+  recordSpin(
+    wheelId: string,
+    winnerText: string,
+    record?: DrawRecord,
+    recordInputs?: RecordInputs,
+    place?: number,
+    winnerEntryId?: string,
+  ): HistoryEntry | undefined;
+  removeEntryByText(id: string, text: string): void;
+  deleteEntryById(id: string, entryId: string): void;
+  disableEntryById(id: string, entryId: string): void;
+  disableEntryByText(id: string, text: string): void;
+  clearHistory(id: string): void;
+  toggleRightPanel(): void;
+  toggleMultiView(): void;
+  toggleSpinMode(): void;
+  setSpinMode(mode: SpinMode): void;
+  setStudioView(patch: Partial<StudioViewState>): void;
+}
+
+export type WheelLibraryState = PersistedWheelLibrary & StudioViewState & WheelLibraryOperations;
+
+function titlesExcept(wheels: readonly Wheel[], exceptId?: string): string[] {
+  return wheels.filter((w) => w.id !== exceptId).map((w) => w.title);
+}
+
+/** A copy with new ids for the wheel (and its entries unless the history comes along). */
+function withNewIds(wheel: Wheel, keepHistory: boolean, title: string): Wheel {
+  const now = nowIso();
+  const { cloudId: _a, cloudSyncedAt: _b, cloudUpdatedAt: _c, localOnly: _d, ...rest } = wheel;
+  return {
+    ...rest,
+    id: newId(),
+    title,
+    entries: keepHistory ? wheel.entries : wheel.entries.map((e) => ({ ...e, id: newId() })),
+    history: keepHistory ? wheel.history.map((h) => ({ ...h, id: newId() })) : [],
+    updatedAt: now,
+  };
+}
+
+export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
+  /** Replaces one wheel through `edit`; an edit that returns the same wheel changes nothing. */
+  const updateWheel = (id: string, edit: (wheel: Wheel) => Wheel) => {
+    const wheels = get().wheels;
+    const index = wheels.findIndex((w) => w.id === id);
+    if (index < 0) return;
+    const current = wheels[index] as Wheel;
+    const next = edit(current);
+    if (next === current) return;
+    const list = [...wheels];
+    list[index] = next;
+    set({ wheels: list });
+  };
+  const stamp = (wheel: Wheel): Wheel => ({ ...wheel, updatedAt: nowIso() });
+
+  const addWheel = (wheel: Wheel, activate: boolean) => {
+    set((s) => ({
+      wheels: [...s.wheels, wheel],
+      activeWheelId: activate ? wheel.id : s.activeWheelId,
+    }));
+  };
+
+  const importOne = (
+    raw: unknown,
+    keepHistory: boolean,
+    fallbackTitle: string,
+    activate: boolean,
+  ) => {
+    const wheel = normalizeWheel(raw);
+    const wanted = wheel.title.trim() === "" ? fallbackTitle : wheel.title;
+    const title = uniqueWheelTitle(titlesExcept(get().wheels), wanted);
+    const copy = withNewIds(wheel, keepHistory && wheel.history.length > 0, title);
+    addWheel(copy, activate);
+    return copy;
+  };
+
+  return {
+    ...defaultLibrary(),
+    isSpinning: false,
+    stageResult: null,
+    popupResult: null,
+
+    createWheel(title = "", texts = [], paletteId = "turnaki") {
+      const wheel = newWheel(uniqueWheelTitle(titlesExcept(get().wheels), title), texts, paletteId);
+      addWheel(wheel, true);
+      return wheel;
+    },
+    applyPreset(title, texts, paletteId) {
+      return get().createWheel(title, texts, paletteId);
+    },
+    duplicateWheel(id) {
+      const source = get().wheels.find((w) => w.id === id);
+      if (!source) return undefined;
+      const copy = withNewIds(
+        source,
+        false,
+        uniqueWheelTitle(titlesExcept(get().wheels), source.title),
+      );
+      const now = nowIso();
+      addWheel({ ...copy, createdAt: now, updatedAt: now }, true);
+      return copy;
+    },
+    deleteWheel(id) {
+      set((s) => {
+        const wheels = s.wheels.filter((w) => w.id !== id);
+        if (wheels.length === s.wheels.length) return {};
+        const activeWheelId = s.activeWheelId === id ? (wheels[0]?.id ?? "") : s.activeWheelId;
+        return { wheels, activeWheelId };
+      });
+    },
+    selectWheel(id) {
+      if (get().isSpinning) return; // the active wheel is locked while a spin runs
+      if (get().wheels.some((w) => w.id === id)) set({ activeWheelId: id });
+    },
+    toggleWheelEnabled(id) {
+      updateWheel(id, (w) => stamp({ ...w, enabled: !w.enabled }));
+    },
+    updateWheelIcon(id, iconId) {
+      updateWheel(id, (w) => (w.iconId === iconId ? w : stamp({ ...w, iconId })));
+    },
+    renameWheel(id, title) {
+      const unique = uniqueWheelTitle(titlesExcept(get().wheels, id), title);
+      updateWheel(id, (w) => (w.title === unique ? w : stamp({ ...w, title: unique })));
+    },
+    setWheelFolder(id, folder) {
+      updateWheel(id, (w) => {
+        const { folder: _old, ...rest } = w;
+        return stamp(folder.trim() === "" ? rest : { ...rest, folder: folder.trim() });
+      });
+    },
+    setWheelTags(id, tags) {
+      const clean = [...new Set(tags.map((t) => t.trim()).filter((t) => t !== ""))];
+      updateWheel(id, (w) => stamp({ ...w, tags: clean }));
+    },
+    importWheel(wheel, options = {}) {
+      return importOne(
+        wheel,
+        options.keepHistory === true,
+        options.fallbackTitle ?? "Shared wheel",
+        options.activate !== false,
+      );
+    },
+    importWheels(wheels) {
+      return wheels.map((w) => importOne(w, true, "Imported wheel", false));
+    },
+    importEntryLists(lists) {
+      return lists.map((list) => {
+        const title = uniqueWheelTitle(titlesExcept(get().wheels), list.title || "Imported wheel");
+        const base = newWheel(title, []);
+        const entries = list.entries
+          .filter((e) => e.text.trim() !== "")
+          .map((e, i) => newEntry(e.text, i, { weight: e.weight }));
+        const weighted = entries.some((e) => e.weight !== 1);
+        const wheel: Wheel = {
+          ...base,
+          iconId: iconForTitle(title),
+          entries,
+          settings: { ...base.settings, weightedEntries: weighted },
+        };
+        addWheel(wheel, false);
+        return wheel;
+      });
+    },
+    replaceAll(library) {
+      set(normalizeWheelLibrary(library));
+    },
+    setWheelCloudLink(id, link) {
+      updateWheel(id, (w) => ({ ...w, ...link }));
+    },
+    unlinkWheelCloud(id) {
+      updateWheel(id, (w) => {
+        const { cloudId: _a, cloudSyncedAt: _b, cloudUpdatedAt: _c, ...rest } = w;
+        return stamp(rest);
+      });
+    },
+    updateSettings(id, partial) {
+      updateWheel(id, (w) =>
+        stamp({ ...w, settings: normalizeSettings({ ...w.settings, ...partial }) }),
+      );
+    },
+    applyPalette(id, colors) {
+      get().updateSettings(id, { colorPalette: [...colors] });
+    },
+    savePalette(palette) {
+      const clean = normalizePalette(palette);
+      if (!clean) return;
+      set((s) => {
+        const exists = s.palettes.some((p) => p.id === clean.id);
+        return {
+          palettes: exists
+            ? s.palettes.map((p) => (p.id === clean.id ? clean : p))
+            : [...s.palettes, clean],
+        };
+      });
+    },
+    deletePalette(paletteId) {
+      const { palettes } = get();
+      if (palettes.length <= 1 || !palettes.some((p) => p.id === paletteId)) return false;
+      set({ palettes: palettes.filter((p) => p.id !== paletteId) });
+      return true;
+    },
+
+    addEntry(id, text) {
+      let outcome: AddEntryOutcome = "empty";
+      updateWheel(id, (w) => {
+        const result = addEntryTo(w, text);
+        outcome = result.outcome;
+        return result.wheel;
+      });
+      return outcome;
+    },
+    bulkAddEntries: (id, text) => updateWheel(id, (w) => bulkAdd(w, text)),
+    setEntryLines: (id, text) => updateWheel(id, (w) => applyLines(w, text)),
+    updateEntry: (id, entryId, text) => updateWheel(id, (w) => updateOne(w, entryId, text)),
+    updateEntryWeight: (id, entryId, weight) =>
+      updateWheel(id, (w) => weighOne(w, entryId, weight)),
+    toggleEntryEnabled: (id, entryId) => updateWheel(id, (w) => toggleOne(w, entryId)),
+    updateEntryColor: (id, entryId, color) => updateWheel(id, (w) => colorOne(w, entryId, color)),
+    updateEntryVisual: (id, entryId, visual) =>
+      updateWheel(id, (w) => visualOne(w, entryId, visual)),
+    deleteEntry: (id, entryId) => updateWheel(id, (w) => deleteOne(w, entryId)),
+    reorderEntries: (id, from, to) => updateWheel(id, (w) => reorder(w, from, to)),
+    shuffleEntries(id) {
+      updateWheel(id, (w) => {
+        if (w.entries.length < 2) return w;
+        // An engine shuffle on a fresh witness; its record is not kept.
+        const { outcome } = recordedShuffleFresh(w.entries.map((e) => e.id));
+        return orderEntries(w, outcome);
+      });
+    },
+    sortEntries: (id, locale) => updateWheel(id, (w) => sortAll(w, locale)),
+    removeDuplicateEntries: (id) => updateWheel(id, (w) => dedupe(w)),
+    clearEntries: (id) => updateWheel(id, (w) => clearAll(w)),
+
+    recordSpin(wheelId, winnerText, record, recordInputs, place, winnerEntryId) {
+      const wheel = get().wheels.find((w) => w.id === wheelId);
+      if (!wheel || winnerText === "") return undefined;
+      const inputs = recordInputs ?? recordInputsFromWheel(wheel);
+      const verifiedId =
+        winnerEntryId !== undefined &&
+        inputs.entries.some((e) => e.id === winnerEntryId && e.text === winnerText)
+          ? winnerEntryId
+          : undefined;
+      const largest = wheel.history.reduce(
+        (m, h) => (Number.isFinite(h.spinNumber) ? Math.max(m, h.spinNumber) : m),
+        wheel.history.length,
+      );
+      const entry: HistoryEntry = {
+        id: newId(),
+        winnerText,
+        timestamp: nowIso(),
+        wheelId,
+        wheelTitle: wheel.title,
+        spinNumber: largest + 1,
+        entryCount: wheel.entries.filter((e) => e.enabled !== false).length,
+        winnerRemoved: wheel.settings.removeWinnerOnSpin,
+        ...(verifiedId !== undefined ? { winnerEntryId: verifiedId } : {}),
+        ...(place !== undefined ? { place } : {}),
+        ...(record ? { record } : {}),
+        recordInputs: inputs,
+      };
+      updateWheel(wheelId, (w) =>
+        stamp({ ...w, history: [entry, ...w.history].slice(0, HISTORY_LIMIT) }),
+      );
+      return entry;
+    },
+    removeEntryByText(id, text) {
+      updateWheel(id, (w) => {
+        const entry = w.entries.find((e) => e.text === text);
+        return entry ? deleteOne(w, entry.id) : w;
+      });
+    },
+    deleteEntryById: (id, entryId) => updateWheel(id, (w) => deleteOne(w, entryId)),
+    disableEntryById(id, entryId) {
+      updateWheel(id, (w) => setEntryEnabled(w, entryId, false));
+    },
+    disableEntryByText(id, text) {
+      updateWheel(id, (w) => {
+        const entry = w.entries.find((e) => e.enabled && e.text === text);
+        return entry ? setEntryEnabled(w, entry.id, false) : w;
+      });
+    },
+    clearHistory(id) {
+      updateWheel(id, (w) => (w.history.length === 0 ? w : stamp({ ...w, history: [] })));
+    },
+    toggleRightPanel: () => set((s) => ({ rightPanelOpen: !s.rightPanelOpen })),
+    toggleMultiView: () => set((s) => ({ multiView: !s.multiView })),
+    toggleSpinMode: () => set((s) => ({ spinMode: s.spinMode === "wheel" ? "slots" : "wheel" })),
+    setSpinMode: (mode) => set({ spinMode: mode }),
+    setStudioView: (patch) => set(patch),
+  };
+});
+
+/** The active wheel, or undefined when the library is empty. */
+export function activeWheel(state: PersistedWheelLibrary = useWheelLibrary.getState()) {
+  return state.wheels.find((w) => w.id === state.activeWheelId);
+}
