@@ -62,3 +62,15 @@ export {
   type RecordCheck,
   type RecordVerdict,
 } from "./types";
+export {
+  encodeReceiptLink,
+  decodeReceiptLink,
+  checkReceiptRows,
+  receiptCandidates,
+  RECEIPT_PREFIX,
+  RECEIPT_UNREADABLE,
+  RECEIPT_LIMITS,
+  type ReceiptBundle,
+  type ReceiptRow,
+  type ReceiptRowCheck,
+} from "./receiptLink";

@@ -8,7 +8,7 @@ import { fileURLToPath } from "node:url";
 import * as E from "../engine/index";
 import { makeDrawRecord } from "../engine/record";
 import { uniformFromBytes } from "../engine/entropy";
-// receipt-links section: see receiptLinkVectors below
+import { base64UrlEncode } from "../engine/base64url";
 
 const OUT = fileURLToPath(new URL("../../testdata/engine/", import.meta.url));
 
@@ -1234,5 +1234,210 @@ write("records.json", {
   });
 }
 
-receiptLinkVectors();
-function receiptLinkVectors(): void {}
+// ---------------------------------------------------------------- receipt links
+{
+  const rows = [
+    ["Ann", "Red", ""],
+    ["Bo", "Blue", "x|y"],
+    ["Cy", "", "🎉"],
+    ["Dee", "Green", "  "],
+    ["Eve", "a:b", "c"],
+    ["Fay"],
+    ["Gus", "Gold"],
+    ["Hal", "Dee\ud83c"],
+    ["Ivy", "Teal"],
+    ["Jo", "Pink"],
+  ].map((cells) => E.lengthPrefixedJoin(cells));
+  const options = { winnerCount: 3, allowRepeats: false };
+  const drawn = E.recordedWinners(
+    bytes(W_A),
+    rows.map((text, i) => ({ id: String(i), text })),
+    { weighted: false, ...options },
+  );
+  const bundle: E.ReceiptBundle = {
+    record: drawn.record,
+    inputs: rows,
+    options,
+    kind: "sheet-rows",
+  };
+  const fragment = E.encodeReceiptLink(bundle);
+  assert(fragment.startsWith("#receipt=eyJyZWNvcmQi"), "fragment prefix");
+  const enc = (value: unknown): string =>
+    E.RECEIPT_PREFIX + base64UrlEncode(new TextEncoder().encode(JSON.stringify(value)));
+  const raw = (text: string): string => E.RECEIPT_PREFIX + base64UrlEncode(bytes(text));
+  const withBundle = (patch: Record<string, unknown>): string =>
+    enc({ ...JSON.parse(JSON.stringify(bundle)), ...patch });
+  const withOptions = (o: Record<string, unknown>): string => withBundle({ options: o });
+  const withOutcome = (outcome: string[]): string =>
+    withBundle({ record: { ...bundle.record, outcome } });
+  const valid = fragment.slice(E.RECEIPT_PREFIX.length);
+  type Frag = string | { prefix: string; repeat: string; times: number };
+  const decodeCases: { name: string; fragment: Frag }[] = [
+    { name: "a link made by encodeReceiptLink", fragment },
+    { name: "no receipt in the fragment", fragment: "#other=1" },
+    { name: "empty fragment", fragment: "" },
+    { name: "prefix is case-sensitive", fragment: "#Receipt=" + valid },
+    { name: "nothing after the prefix", fragment: "#receipt=" },
+    { name: "padding is not part of the alphabet", fragment: fragment + "==" },
+    {
+      name: "standard base64 characters + and / are refused",
+      fragment: "#receipt=" + valid.slice(0, -4) + "+/+/",
+    },
+    { name: "a length no encoding produces", fragment: fragment + "A" },
+    { name: "winnerCount 0", fragment: withOptions({ winnerCount: 0, allowRepeats: false }) },
+    { name: "winnerCount 1000", fragment: withOptions({ winnerCount: 1000, allowRepeats: false }) },
+    { name: "winnerCount 2.5", fragment: withOptions({ winnerCount: 2.5, allowRepeats: false }) },
+    {
+      name: "winnerCount as text",
+      fragment: withOptions({ winnerCount: "3", allowRepeats: false }),
+    },
+    {
+      name: "winnerCount 999 and allowRepeats other than true",
+      fragment: withOptions({ winnerCount: 999, allowRepeats: "true" }),
+    },
+    { name: "options missing", fragment: withBundle({ options: undefined }) },
+    { name: "kind other than sheet-rows", fragment: withBundle({ kind: "wheel" }) },
+    {
+      name: "outcome of 1000 elements",
+      fragment: withOutcome(Array.from({ length: 1000 }, () => "0")),
+    },
+    {
+      name: "outcome of 999 elements",
+      fragment: withOutcome(Array.from({ length: 999 }, () => "0")),
+    },
+    {
+      name: "10000 inputs",
+      fragment: withBundle({ inputs: Array.from({ length: 10000 }, () => "") }),
+    },
+    {
+      name: "10001 inputs",
+      fragment: withBundle({ inputs: Array.from({ length: 10001 }, () => "") }),
+    },
+    { name: "inputs not a list", fragment: withBundle({ inputs: "0:" }) },
+    {
+      name: "inputs elements become text",
+      fragment: withBundle({ inputs: [1, null, true, "x\ud800", ["a", "b"]] }),
+    },
+    {
+      name: "record unreadable",
+      fragment: withBundle({ record: { ...bundle.record, assurance: "none" } }),
+    },
+    { name: "not JSON", fragment: raw(hex(new TextEncoder().encode("{not json"))) },
+    { name: "JSON but a list", fragment: enc([bundle]) },
+    { name: "invalid UTF-8", fragment: raw("7b22ff22") },
+    {
+      name: "UTF-8 encoded surrogate",
+      fragment: raw(
+        hex(new TextEncoder().encode('{"record":"')) +
+          "eda080" +
+          hex(new TextEncoder().encode('"}')),
+      ),
+    },
+    {
+      name: "a byte-order mark before the JSON",
+      fragment: raw("efbbbf" + hex(new TextEncoder().encode(JSON.stringify(bundle)))),
+    },
+    {
+      name: "deep nesting",
+      fragment: raw(hex(new TextEncoder().encode("[".repeat(100000) + "]".repeat(100000)))),
+    },
+    {
+      name: "deep nesting inside an input",
+      fragment: raw(
+        hex(
+          new TextEncoder().encode(
+            JSON.stringify({ ...bundle, inputs: ["@"] }).replace(
+              '"@"',
+              "[".repeat(50000) + "]".repeat(50000),
+            ),
+          ),
+        ),
+      ),
+    },
+    {
+      name: "longer than 4,000,000 characters",
+      fragment: { prefix: "#receipt=", repeat: "A", times: 4000001 },
+    },
+  ];
+  const expand = (f: Frag): string =>
+    typeof f === "string" ? f : f.prefix + f.repeat.repeat(f.times);
+  const decode = decodeCases.map((c) => {
+    const result = E.decodeReceiptLink(expand(c.fragment));
+    return { ...c, result: result === null ? "absent" : result };
+  });
+  const resultOf = (n: string) => decode.find((d) => d.name === n)!.result;
+  for (const n of [
+    "winnerCount 0",
+    "winnerCount 1000",
+    "winnerCount 2.5",
+    "kind other than sheet-rows",
+    "outcome of 1000 elements",
+    "longer than 4,000,000 characters",
+    "10001 inputs",
+  ]) {
+    assert(resultOf(n) === "unreadable", n);
+  }
+  assert(typeof resultOf("a link made by encodeReceiptLink") === "object", "round trip");
+
+  const rowCases: { name: string; fragment: string }[] = [
+    { name: "3 rows drawn without repeats from 10", fragment },
+    {
+      name: "one cell of one candidate changed",
+      fragment: withBundle({
+        inputs: rows.map((r, i) => (i === 4 ? E.lengthPrefixedJoin(["Eve", "a:b", "C"]) : r)),
+      }),
+    },
+    {
+      name: "one outcome index changed",
+      fragment: withOutcome(
+        bundle.record.outcome.map((id, k) => (k === 1 ? String((Number(id) + 1) % 10) : id)),
+      ),
+    },
+    {
+      name: "outcome naming no row",
+      fragment: withOutcome([bundle.record.outcome[0]!, "x", "10"]),
+    },
+    {
+      name: "witness not 32 bytes",
+      fragment: withBundle({ record: { ...bundle.record, witness: "00" } }),
+    },
+    {
+      name: "valid record, repeats allowed",
+      fragment: (() => {
+        const o = { winnerCount: 4, allowRepeats: true };
+        const d = E.recordedWinners(
+          bytes(W_B),
+          rows.map((text, i) => ({ id: String(i), text })),
+          { weighted: false, ...o },
+        );
+        return E.encodeReceiptLink({
+          record: d.record,
+          inputs: rows,
+          options: o,
+          kind: "sheet-rows",
+        });
+      })(),
+    },
+  ];
+  const rowChecks = rowCases.map((c) => {
+    const b = E.decodeReceiptLink(c.fragment);
+    assert(typeof b === "object" && b !== null, `row case readable: ${c.name}`);
+    return { ...c, ...E.checkReceiptRows(b as E.ReceiptBundle) };
+  });
+  assert(rowChecks[0]!.verdict.valid && rowChecks[0]!.rows.length === 3, "valid rows");
+  assert(
+    rowChecks[1]!.rows.every((r) => r.mismatched),
+    "cell change marks all",
+  );
+  assert(
+    rowChecks[2]!.rows.map((r) => r.mismatched).join() === "false,true,false",
+    "one index marks one",
+  );
+  write("receipt-links.json", {
+    description:
+      "Receipt links. encode: bundle -> fragment. decode: fragment -> result, one of 'absent' (no #receipt= prefix), 'unreadable', or the bundle; a fragment given as {prefix, repeat, times} is prefix followed by repeat written times times. rows: the row check of a readable link: verdict (verifyDraw with candidates id 'i' / text inputs[i], weighted false and the bundle's options) and each drawn row {position, id, rowIndex (null when the id names no row), cells (non-blank cells; the raw text when not length-prefixed), mismatched}.",
+    encode: [{ bundle, fragment }],
+    decode,
+    rows: rowChecks,
+  });
+}
