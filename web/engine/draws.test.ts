@@ -1,0 +1,85 @@
+import { describe, expect, it } from "vitest";
+import { freshWinners, sample, shuffle, teamTexts, teams, winners } from "./draws";
+import { hexBytes, loadVectors } from "./testing/vectors";
+import { DOMAINS, type ReplayInputs } from "./types";
+
+const v = loadVectors<{
+  cases: {
+    name: string;
+    domain: string;
+    witness: string;
+    inputs: ReplayInputs;
+    outcome?: string[];
+    error?: string;
+  }[];
+}>("draws.json");
+
+function outcomeOf(domain: string, w: Uint8Array, i: ReplayInputs): string[] {
+  if (domain === DOMAINS.winners) return winners(w, i.entries ?? [], i.options).map((e) => e.id);
+  if (domain === DOMAINS.teams) return teamTexts(teams(w, i.names ?? [], i.teamCount));
+  if (domain === DOMAINS.shuffle) return shuffle(w, i.items ?? []);
+  return sample(w, i.items ?? [], i.sampleSize);
+}
+
+const W = new Uint8Array(32).fill(7);
+const entries = ["Ann", "Bo", "Cy", "Dee", "Eve"].map((text, i) => ({ id: `e${i}`, text }));
+
+describe("draws", () => {
+  it.each(v.cases)("$name", ({ domain, witness, inputs, outcome, error }) => {
+    const run = () => outcomeOf(domain, hexBytes(witness), inputs);
+    if (error !== undefined) expect(run).toThrow(new RangeError(error));
+    else expect(run()).toEqual(outcome);
+  });
+
+  it("returns the entries themselves, with fields the engine does not read", () => {
+    const coloured = entries.map((e) => ({ ...e, color: "#123456" }));
+    const [won] = winners(W, coloured);
+    expect(coloured).toContain(won);
+  });
+
+  it("draws every eligible entry once when the count exceeds them", () => {
+    const out = winners(W, [...entries, { id: "off", text: "Off", enabled: false }], {
+      winnerCount: 10,
+    });
+    expect(out.map((e) => e.id).sort()).toEqual(entries.map((e) => e.id));
+  });
+
+  it("draws nothing, and needs no valid witness, when nothing is eligible or asked", () => {
+    const bad = new Uint8Array(3);
+    expect(winners(bad, [{ id: "a", text: " \n" }])).toEqual([]);
+    expect(sample(bad, ["a"], 0)).toEqual([]);
+    expect(() => winners(bad, entries)).toThrow(RangeError);
+  });
+
+  it("keeps a tiny weight drawable at about 1 in 1001", () => {
+    const pair = [
+      { id: "big", text: "Big", weight: 1 },
+      { id: "tiny", text: "Tiny", weight: 0.0004 },
+    ];
+    const witness = new Uint8Array(32);
+    let tiny = 0;
+    for (let i = 0; i < 20000; i++) {
+      new DataView(witness.buffer).setUint32(0, i);
+      if (winners(witness, pair, { weighted: true })[0]!.id === "tiny") tiny++;
+    }
+    expect(tiny).toBeGreaterThan(5);
+    expect(tiny).toBeLessThan(45);
+  });
+
+  it("deals team members round-robin from the shuffle", () => {
+    const names = ["a", "b", "c", "d", "e"];
+    expect(teams(W, names, 3).map((t) => t.length)).toEqual([2, 2, 1]);
+    expect(teams(W, names, 3).flat().sort()).toEqual(names);
+  });
+
+  it("separates domains: one witness, unrelated orders", () => {
+    const items = Array.from({ length: 20 }, (_, i) => String(i));
+    expect(shuffle(W, items)).not.toEqual(sample(W, items, 20));
+  });
+
+  it("draws fresh winners from the secure source each time", () => {
+    const many = Array.from({ length: 1000 }, (_, i) => ({ id: String(i), text: `n${i}` }));
+    const seen = new Set(Array.from({ length: 20 }, () => freshWinners(many)[0]!.id));
+    expect(seen.size).toBeGreaterThan(1);
+  });
+});
