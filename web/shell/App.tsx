@@ -1,9 +1,66 @@
-/** Start page placeholder until the application shell lands. */
+import { lazy, Suspense, useEffect } from "react";
+import { ToastHost } from "../ui";
+import { ErrorBoundary } from "./boot/ErrorBoundary";
+import { PageSpinner, ToolSkeleton } from "./frame/Placeholders";
+import { Rail } from "./frame/Rail";
+import { currentRailItem } from "./frame/railItems";
+import { UpdateBanner } from "./frame/UpdateBanner";
+import { LanguageProvider } from "./i18n/LanguageProvider";
+import { useI18n } from "./i18n/useI18n";
+import { applyPageMetadata, pageMetadata } from "./routes/metadata";
+import { useRoute } from "./routes/navigation";
+import { selectStudioPage } from "./routes/pageSelection";
+import { isHomeRoute, type RouteState } from "./routes/routeState";
+import { LazyStudio } from "./studio/loadStudio";
+
+const LazyHome = lazy(() =>
+  import("./home/HomePage").then((module) => ({ default: module.HomePage })),
+);
+
+function Placeholder({ route }: { readonly route: RouteState }) {
+  const page = isHomeRoute(route) ? undefined : selectStudioPage(route);
+  if (route.mode !== "menu" && page === "wheel") return <ToolSkeleton mode={route.mode} />;
+  if (route.mode === "teams" && page === "teams") return <ToolSkeleton mode="teams" />;
+  if (route.mode === "spinSheet" && page === "spinSheet") return <ToolSkeleton mode="spinSheet" />;
+  return <PageSpinner />;
+}
+
+/** The frame every page lives in: rail, main content, banners and toasts. */
+function Shell() {
+  const route = useRoute();
+  const { locale, t } = useI18n();
+  const rail = currentRailItem(route);
+  const address = window.location.pathname + window.location.search;
+
+  useEffect(() => {
+    applyPageMetadata(pageMetadata(address, locale), locale);
+  }, [address, locale]);
+
+  return (
+    <>
+      <a className="skip-link" href="#main-content">
+        {t("app.skipToContent")}
+      </a>
+      <div className={`app-frame ${rail === "hidden" ? "app-frame-bare" : ""}`}>
+        {rail !== "hidden" && <Rail current={rail} />}
+        <main id="main-content" className="app-main" tabIndex={-1}>
+          <Suspense fallback={<Placeholder route={route} />}>
+            {isHomeRoute(route) ? <LazyHome /> : <LazyStudio />}
+          </Suspense>
+        </main>
+      </div>
+      <UpdateBanner />
+      <ToastHost />
+    </>
+  );
+}
+
 export function App() {
   return (
-    <main>
-      <h1>Turnaki</h1>
-      <p>The studio is being built.</p>
-    </main>
+    <ErrorBoundary>
+      <LanguageProvider>
+        <Shell />
+      </LanguageProvider>
+    </ErrorBoundary>
   );
 }

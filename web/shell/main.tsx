@@ -1,6 +1,24 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
+import { installModuleLoadRecovery } from "./boot/recovery";
+import { applyTheme, followStoredTheme } from "./preferences/theme";
+import { syncPresentation } from "./preferences/presentation";
+import { installInAppNavigation } from "./routes/navigation";
+import { isHomeRoute, parseRoute } from "./routes/routeState";
+import { warmStudio } from "./studio/loadStudio";
+import "./styles/shell.css";
+
+applyTheme();
+followStoredTheme();
+syncPresentation(Date.now());
+installModuleLoadRecovery();
+installInAppNavigation();
+
+// Any route but home needs the studio: ask for it before React starts.
+if (!isHomeRoute(parseRoute(window.location.pathname, window.location.search))) {
+  void warmStudio().catch(() => undefined);
+}
 
 const root = document.getElementById("root");
 if (root) {
@@ -9,5 +27,7 @@ if (root) {
       <App />
     </StrictMode>,
   );
-  document.documentElement.setAttribute("data-app-ready", "true");
+  requestAnimationFrame(() => {
+    document.documentElement.dataset.appReady = "true";
+  });
 }

@@ -1,2 +1,3 @@
 export { ToastHost } from "./toasts/ToastHost";
 export { showToast, useToasts, type Toast, type ToastTone } from "./toasts/toastStore";
+export { Dialog } from "./dialog/Dialog";

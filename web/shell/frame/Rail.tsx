@@ -1,0 +1,75 @@
+import {
+  Cherry,
+  Disc3,
+  House,
+  LayoutTemplate,
+  Library,
+  Table2,
+  Users,
+  type LucideIcon,
+} from "lucide-react";
+import { LanguagePicker } from "../i18n/LanguagePicker";
+import { useI18n } from "../i18n/useI18n";
+import { followInApp, navigate, useNavigation } from "../routes/navigation";
+import { RAIL_ITEMS, type RailKey } from "./railItems";
+import { BrandMark } from "./BrandMark";
+
+const ICONS: Readonly<Record<RailKey, LucideIcon>> = {
+  home: House,
+  wheel: Disc3,
+  slots: Cherry,
+  sheet: Table2,
+  teams: Users,
+  templates: LayoutTemplate,
+  library: Library,
+};
+
+/** The navigation rail: left on wide screens, along the bottom on narrow ones. */
+export function Rail({ current }: { readonly current: RailKey | undefined }) {
+  const { t } = useI18n();
+  const locked = useNavigation((state) => state.navLocked);
+  const home = "/";
+  return (
+    <nav className="rail" aria-label="Turnaki" data-tu-chrome="">
+      <a
+        className="rail-logo"
+        href={home}
+        aria-label={`Turnaki — ${t("studio.home")}`}
+        onClick={(event) => {
+          if (locked) event.preventDefault();
+          else followInApp(event, home);
+        }}
+      >
+        <BrandMark size={40} />
+      </a>
+      <ul className="rail-items">
+        {RAIL_ITEMS.map((item) => {
+          const Icon = ICONS[item.key];
+          const isCurrent = item.key === current;
+          return (
+            <li key={item.key} className={`rail-item rail-${item.placement}`}>
+              <a
+                href={item.target}
+                aria-current={isCurrent ? "page" : undefined}
+                aria-disabled={locked && !isCurrent ? true : undefined}
+                data-rail-key={item.key}
+                onClick={(event) => {
+                  if (event.defaultPrevented || event.button !== 0) return;
+                  if (event.metaKey || event.ctrlKey || event.shiftKey || event.altKey) return;
+                  event.preventDefault();
+                  if (!locked && !isCurrent) navigate(item.target);
+                }}
+              >
+                <Icon aria-hidden="true" size={22} />
+                <span>{t(item.labelKey)}</span>
+              </a>
+            </li>
+          );
+        })}
+      </ul>
+      <div className="rail-end">
+        <LanguagePicker />
+      </div>
+    </nav>
+  );
+}

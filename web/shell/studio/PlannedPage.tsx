@@ -1,0 +1,31 @@
+import { Hourglass } from "lucide-react";
+import { useI18n } from "../i18n/useI18n";
+import { followInApp } from "../routes/navigation";
+
+interface PlannedPageProps {
+  readonly titleKey: string;
+  readonly bodyKey: string;
+  readonly backTo?: string;
+}
+
+/** A page whose tool is not built yet: says what will be here, and offers nothing that pretends. */
+export function PlannedPage({ titleKey, bodyKey, backTo }: PlannedPageProps) {
+  const { t } = useI18n();
+  return (
+    <section className="planned-page" data-testid="planned-page">
+      <div className="planned-card">
+        <span className="planned-icon" aria-hidden="true">
+          <Hourglass size={28} />
+        </span>
+        <p className="planned-badge">{t("planned.badge")}</p>
+        <h1>{t(titleKey)}</h1>
+        <p className="planned-body">{t(bodyKey)}</p>
+        {backTo && (
+          <a className="button" href={backTo} onClick={(event) => followInApp(event, backTo)}>
+            {t("menu.wheel")}
+          </a>
+        )}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,52 @@
+import { useEffect } from "react";
+import { WheelStudio } from "../../wheel";
+import { selectStudioPage, type StudioPage } from "../routes/pageSelection";
+import { useNavigation, useRoute } from "../routes/navigation";
+import { PlannedPage } from "./PlannedPage";
+
+/** Title and description keys of each page that later work fills in. */
+const PLANNED: Readonly<Record<Exclude<StudioPage, "wheel">, readonly [string, string]>> = {
+  embed: ["planned.embed.title", "planned.embed.body"],
+  verify: ["planned.verify.title", "planned.verify.body"],
+  overlayControl: ["planned.overlayControl.title", "planned.overlayControl.body"],
+  overlayView: ["planned.overlayView.title", "planned.overlayView.body"],
+  sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
+  localShare: ["planned.sharedLink.title", "planned.localShare.body"],
+  library: ["common.library", "planned.library.body"],
+  liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
+  authCallback: ["planned.authCallback.title", "planned.authCallback.body"],
+  profile: ["planned.profile.title", "planned.profile.body"],
+  templates: ["menu.templates", "planned.templates.body"],
+  shareManager: ["planned.shareManager.title", "planned.shareManager.body"],
+  stats: ["planned.stats.title", "planned.stats.body"],
+  account: ["planned.account.title", "planned.account.body"],
+  teams: ["menu.teams", "planned.teams.body"],
+  spinSheet: ["menu.spinSheet", "planned.spinSheet.body"],
+};
+
+const BACK_TO_WHEEL: ReadonlySet<StudioPage> = new Set(["verify", "overlayControl"]);
+
+/** The studio: every non-home route, picking its page from the route. */
+export function Studio() {
+  const route = useRoute();
+  const setNavLocked = useNavigation((state) => state.setNavLocked);
+  // A spin cannot outlive the studio.
+  useEffect(() => () => setNavLocked(false), [setNavLocked]);
+
+  const page = selectStudioPage(route);
+  if (page === "wheel") {
+    if (route.mode === "slots") {
+      return <PlannedPage key="slots" titleKey="menu.slots" bodyKey="planned.slots.body" />;
+    }
+    return <WheelStudio />;
+  }
+  const [titleKey, bodyKey] = PLANNED[page];
+  return (
+    <PlannedPage
+      key={page}
+      titleKey={titleKey}
+      bodyKey={bodyKey}
+      backTo={BACK_TO_WHEEL.has(page) ? "/wheelspin" : undefined}
+    />
+  );
+}
