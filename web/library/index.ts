@@ -58,3 +58,14 @@ export {
   type LegacyBackgroundCandidate,
 } from "./media/legacyMigration";
 export { imageUploadErrorKey } from "./media/uploadErrors";
+export {
+  WHEEL_LIBRARY_VERSION,
+  createWheelLibraryStorage,
+  readWheelLibraryText,
+  wheelLibraryText,
+  type StoredWheelLibrary,
+  type WheelLibraryStorage,
+} from "./storage/wheelLibraryStorage";
+export { directKey, type DirectKey } from "./storage/directKey";
+export { reclaimDeviceStorage } from "./storage/reclaimDevice";
+export { startStudioStorage, studioWriters, type StudioStorage } from "./storage/studioStorage";

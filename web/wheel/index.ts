@@ -17,3 +17,5 @@ export {
   type SpinPlan,
 } from "./canvas/physics";
 export { sliceIndexAtPointer, wheelSlices, type WheelSlice } from "./canvas/slices";
+export * from "./odds";
+export * from "./appearance";

@@ -1,17 +1,9 @@
 import { createStore, type StoreApi } from "zustand/vanilla";
 import { useStore } from "zustand";
-import {
-  browserLocalStorage,
-  createDeferredStorage,
-  STORAGE_KEYS,
-  type DeferredStorage,
-} from "../../library";
+import { STORAGE_KEYS, studioWriters, type DeferredStorage } from "../../library";
+import type { PageBackground } from "../documents";
 import { isColorBlindMode, type ColorBlindMode } from "./colorBlind";
-import {
-  DEFAULT_PAGE_BACKGROUND,
-  normalizePageBackground,
-  type PageBackground,
-} from "./pageBackground";
+import { DEFAULT_PAGE_BACKGROUND, normalizePageBackground } from "./pageBackground";
 
 export const APPEARANCE_VERSION = 3;
 
@@ -70,10 +62,23 @@ export function readAppearance(text: string | null): AppearancePreferences {
 }
 
 export function appearanceText(preferences: AppearancePreferences): string {
-  const { pageBackground, highContrast, colorBlindMode, streamTransparent, reduceMotion, stageGlass } =
-    preferences;
+  const {
+    pageBackground,
+    highContrast,
+    colorBlindMode,
+    streamTransparent,
+    reduceMotion,
+    stageGlass,
+  } = preferences;
   return JSON.stringify({
-    state: { pageBackground, highContrast, colorBlindMode, streamTransparent, reduceMotion, stageGlass },
+    state: {
+      pageBackground,
+      highContrast,
+      colorBlindMode,
+      streamTransparent,
+      reduceMotion,
+      stageGlass,
+    },
     version: APPEARANCE_VERSION,
   });
 }
@@ -98,9 +103,7 @@ let appearanceStore: StoreApi<AppearanceState> | undefined;
 
 /** The page's appearance store, created (and its key read) on first use. */
 export function appearanceStoreApi(): StoreApi<AppearanceState> {
-  appearanceStore ??= createAppearanceStore(
-    createDeferredStorage({ backing: browserLocalStorage(), debounceMs: 450 }),
-  );
+  appearanceStore ??= createAppearanceStore(studioWriters().appearance);
   return appearanceStore;
 }
 

@@ -1,15 +1,6 @@
-import type { BackgroundAttribution } from "../../library";
+import type { BackgroundAttribution, PageBackground } from "../documents";
 
-export type PageBackgroundType = "solid" | "gradient" | "image";
-
-export interface PageBackground {
-  readonly type: PageBackgroundType;
-  readonly color: string;
-  readonly from: string;
-  readonly to: string;
-  readonly imageUrl: string;
-  readonly attribution?: BackgroundAttribution;
-}
+export type PageBackgroundType = PageBackground["type"];
 
 export const DEFAULT_PAGE_BACKGROUND: PageBackground = {
   type: "solid",
@@ -55,8 +46,7 @@ function readAttribution(value: unknown): BackgroundAttribution | undefined {
 export function normalizePageBackground(value: unknown): PageBackground {
   if (!value || typeof value !== "object") return DEFAULT_PAGE_BACKGROUND;
   const v = value as Record<string, unknown>;
-  const type: PageBackgroundType =
-    v.type === "gradient" || v.type === "image" ? v.type : "solid";
+  const type: PageBackgroundType = v.type === "gradient" || v.type === "image" ? v.type : "solid";
   const attribution = readAttribution(v.attribution);
   return {
     type,

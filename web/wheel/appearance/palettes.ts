@@ -1,39 +1,10 @@
+import { BUILT_IN_PALETTES, paletteColors } from "../documents";
+
 /** A saved or built-in set of six slice colours. */
-export interface Palette {
-  readonly id: string;
-  readonly name: string;
-  readonly colors: readonly string[];
-}
+export type Palette = (typeof BUILT_IN_PALETTES)[number];
 
 export const PALETTE_SIZE = 6;
-export const BRAND_PALETTE_ID = "turnaki";
 export const FALLBACK_PALETTE_COLOR = "#19D5FF";
-
-export const BUILT_IN_PALETTES: readonly Palette[] = [
-  { id: "turnaki", name: "Turnaki", colors: ["#19D5FF", "#246BFE", "#7C3AED", "#EC4899", "#FF4FA3", "#A78BFA"] },
-  { id: "forza-night", name: "Neon Pulse", colors: ["#00D4FF", "#2563EB", "#7C3AED", "#F43F5E", "#F97316", "#FACC15"] },
-  { id: "track-day", name: "Festival Brights", colors: ["#DC2626", "#F97316", "#FACC15", "#22C55E", "#06B6D4", "#1E293B"] },
-  { id: "carbon-fiber", name: "Slate Signal", colors: ["#F8FAFC", "#94A3B8", "#475569", "#0F172A", "#38BDF8", "#22C55E"] },
-  { id: "arcade", name: "Arcade", colors: ["#FF2E88", "#FFB703", "#14F195", "#00D4FF", "#8B5CF6", "#F472B6"] },
-  { id: "garage", name: "Colour Wheel", colors: ["#EF4444", "#F97316", "#FACC15", "#84CC16", "#14B8A6", "#3B82F6"] },
-  { id: "ice-rally", name: "Frost Bloom", colors: ["#F0F9FF", "#BAE6FD", "#38BDF8", "#60A5FA", "#818CF8", "#E879F9"] },
-  { id: "pit-wall", name: "Paper Signal", colors: ["#F8FAFC", "#CBD5E1", "#64748B", "#0F172A", "#22C55E", "#F43F5E"] },
-  { id: "heat-map", name: "Heat Map", colors: ["#991B1B", "#DC2626", "#EA580C", "#FACC15", "#65A30D", "#0891B2"] },
-  { id: "synth", name: "Synth Glow", colors: ["#2DD4BF", "#22D3EE", "#60A5FA", "#C084FC", "#F472B6", "#FBBF24"] },
-  { id: "mono-pop", name: "Mono Pop", colors: ["#F8FAFC", "#CBD5E1", "#64748B", "#0F172A", "#22D3EE", "#F472B6"] },
-  { id: "racer", name: "Signal Pop", colors: ["#DC2626", "#F43F5E", "#F97316", "#FACC15", "#0EA5E9", "#111827"] },
-  { id: "forest-run", name: "Forest Run", colors: ["#052E16", "#166534", "#22C55E", "#84CC16", "#FACC15", "#D9F99D"] },
-  { id: "midnight-lux", name: "Midnight Lux", colors: ["#020617", "#111827", "#4338CA", "#7C3AED", "#D946EF", "#FDE68A"] },
-  { id: "sunset-drive", name: "Sunset Glow", colors: ["#7F1D1D", "#E11D48", "#F97316", "#FDBA74", "#FDE047", "#7C2D12"] },
-  { id: "ocean-lap", name: "Ocean Glass", colors: ["#082F49", "#075985", "#0891B2", "#22D3EE", "#67E8F9", "#ECFEFF"] },
-];
-
-/** Kept only so older templates and wheels that name it still resolve. */
-const NEON_GRID: Palette = {
-  id: "neon-grid",
-  name: "Neon Grid",
-  colors: ["#5B8CFF", "#28D7E8", "#4ADE80", "#FACC15", "#FB7185", "#A78BFA"],
-};
 
 const FORMER_NAMES: Readonly<Record<string, string>> = {
   "forza-night": "Forza Night",
@@ -56,7 +27,7 @@ export function builtInPalette(id: string): Palette | undefined {
 
 /** A palette by id: built-ins and the former Neon Grid; anything else is the brand palette. */
 export function resolvePalette(id: string | undefined): Palette {
-  if (id === NEON_GRID.id) return NEON_GRID;
+  if (id === "neon-grid") return { id, name: "Neon Grid", colors: paletteColors(id) };
   return (id && builtInPalette(id)) || BRAND_PALETTE;
 }
 
@@ -78,7 +49,11 @@ export function normalizePaletteColor(value: unknown): string {
   }
   const rgb = /^rgba?\(([^)]*)\)$/i.exec(text);
   if (rgb) {
-    const numbers = rgb[1]!.split(/[\s,/]+/).filter(Boolean).slice(0, 3).map(Number);
+    const numbers = rgb[1]!
+      .split(/[\s,/]+/)
+      .filter(Boolean)
+      .slice(0, 3)
+      .map(Number);
     if (numbers.length === 3 && numbers.every((n) => Number.isFinite(n))) {
       return "#" + numbers.map(hex2).join("");
     }
@@ -95,7 +70,7 @@ export function normalizePaletteColors(colors: unknown): string[] {
 }
 
 /** A stored palette read leniently: current names for renamed built-ins, six colours, a name. */
-export function normalizePalette(value: unknown): Palette | null {
+export function normalizeSavedPalette(value: unknown): Palette | null {
   if (!value || typeof value !== "object") return null;
   const record = value as { id?: unknown; name?: unknown; colors?: unknown };
   if (typeof record.id !== "string" || !record.id) return null;

@@ -74,21 +74,22 @@ export class SoundUploadError extends Error {
   }
 }
 
-function readAsDataUrl(file: Blob, mime: string): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => {
-      const text = String(reader.result);
-      // Store under the type we decided on, whatever the browser declared.
-      resolve(text.replace(/^data:[^;,]*/, `data:${mime}`));
-    };
-    reader.onerror = () => reject(reader.error);
-    reader.readAsDataURL(file);
-  });
+async function readAsDataUrl(file: Blob, mime: string): Promise<string> {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  let binary = "";
+  const chunk = 0x8000;
+  for (let i = 0; i < bytes.length; i += chunk) {
+    binary += String.fromCharCode(...bytes.subarray(i, i + chunk));
+  }
+  // Stored under the type decided from the name, whatever the browser declared.
+  return `data:${mime};base64,${btoa(binary)}`;
 }
 
 /** Keeps an uploaded file as the custom sound of `kind`; refusals change nothing. */
-export async function uploadCustomSound(kind: SoundKind, file: File): Promise<SoundRecord> {
+export async function uploadCustomSound(
+  kind: SoundKind,
+  file: Blob & { readonly name: string },
+): Promise<SoundRecord> {
   const check = checkSoundUpload(file);
   if (!check.ok) throw new SoundUploadError(check.errorKey);
   const record: SoundRecord = {
@@ -123,7 +124,10 @@ export async function chooseLibrarySound(
 }
 
 /** Clears the custom sound of `kind`; files whose ids are in `keepIds` stay stored. */
-export async function clearCustomSound(kind: SoundKind, keepIds: Iterable<string> = []): Promise<void> {
+export async function clearCustomSound(
+  kind: SoundKind,
+  keepIds: Iterable<string> = [],
+): Promise<void> {
   const index = readSoundIndex();
   const id = index[kind];
   delete index[kind];

@@ -14,7 +14,13 @@ import {
 } from "./synth";
 
 export type SoundPackId = "classic" | "arcade" | "casino" | "wooden" | "soft";
-export const SOUND_PACKS: readonly SoundPackId[] = ["classic", "arcade", "casino", "wooden", "soft"];
+export const SOUND_PACKS: readonly SoundPackId[] = [
+  "classic",
+  "arcade",
+  "casino",
+  "wooden",
+  "soft",
+];
 
 export function soundPackId(value: unknown): SoundPackId {
   return SOUND_PACKS.includes(value as SoundPackId) ? (value as SoundPackId) : "classic";
@@ -80,7 +86,11 @@ const AMBIENCE: Record<SoundPackId, { tones: [number, number]; level: number } |
   soft: { tones: [110, 164.81], level: 0.008 },
 };
 
-function fadingLoop(ctx: BaseAudioContext, level: GainNode, sources: AudioScheduledSourceNode[]): Loop {
+function fadingLoop(
+  ctx: BaseAudioContext,
+  level: GainNode,
+  sources: AudioScheduledSourceNode[],
+): Loop {
   return {
     stop(fade) {
       const now = ctx.currentTime;
@@ -93,7 +103,11 @@ function fadingLoop(ctx: BaseAudioContext, level: GainNode, sources: AudioSchedu
 }
 
 /** The soft pad under a spin; some packs have none. */
-export function startAmbience(ctx: BaseAudioContext, out: AudioNode, pack: SoundPackId): Loop | null {
+export function startAmbience(
+  ctx: BaseAudioContext,
+  out: AudioNode,
+  pack: SoundPackId,
+): Loop | null {
   const spec = AMBIENCE[pack];
   if (!spec) return null;
   const now = ctx.currentTime;
@@ -167,7 +181,16 @@ export function playPackTick(
   switch (pack) {
     case "classic":
       return group([
-        tone(ctx, out, { type: "sine", at, from: 1750, to: 620, glide: 0.025, peak: 0.05, attack: 0.002, end: 0.045 }),
+        tone(ctx, out, {
+          type: "sine",
+          at,
+          from: 1750,
+          to: 620,
+          glide: 0.025,
+          peak: 0.05,
+          attack: 0.002,
+          end: 0.045,
+        }),
         noiseBurst(ctx, out, {
           at,
           seconds: 0.018,
@@ -199,7 +222,10 @@ export function playPackTick(
   }
 }
 
-const CHORDS: Record<Exclude<SoundPackId, "classic" | "wooden">, { notes: number[]; step: number }> = {
+const CHORDS: Record<
+  Exclude<SoundPackId, "classic" | "wooden">,
+  { notes: number[]; step: number }
+> = {
   arcade: { notes: [659.25, 783.99, 987.77, 1318.5], step: 0.09 },
   casino: { notes: [392, 523.25, 659.25, 783.99], step: 0.12 },
   soft: { notes: [440, 554.37, 659.25], step: 0.16 },
@@ -223,7 +249,14 @@ export function playWinChord(
   if (pack === "classic") {
     return group(
       CLASSIC_CHORD.flatMap(({ frequency, start, length }) => [
-        tone(ctx, out, { type: "triangle", at: at + start, from: frequency, peak: 0.075, attack: 0.018, end: length }),
+        tone(ctx, out, {
+          type: "triangle",
+          at: at + start,
+          from: frequency,
+          peak: 0.075,
+          attack: 0.018,
+          end: length,
+        }),
         tone(ctx, out, {
           type: "sine",
           at: at + start,
@@ -256,7 +289,9 @@ export function playWinSparkle(
   at = ctx.currentTime,
 ): Voice {
   const spec = SPARKLES[pack];
-  const voices = spec.notes.map((frequency, i) => chordNote(ctx, out, at + i * spec.step, frequency));
+  const voices = spec.notes.map((frequency, i) =>
+    chordNote(ctx, out, at + i * spec.step, frequency),
+  );
   voices.push(shimmer(ctx, out, at + spec.notes.length * spec.step, spec.shimmer));
   return group(voices);
 }

@@ -62,8 +62,7 @@ export function soundMimeType(name: string, declaredType: string): string | null
 }
 
 export type SoundCheck =
-  | { readonly ok: true; readonly mime: string }
-  | { readonly ok: false; readonly errorKey: string };
+  { readonly ok: true; readonly mime: string } | { readonly ok: false; readonly errorKey: string };
 
 /** Whether an uploaded file may become a custom sound. */
 export function checkSoundUpload(file: { name: string; type: string; size: number }): SoundCheck {

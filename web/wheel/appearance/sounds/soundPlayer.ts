@@ -51,7 +51,11 @@ export class SoundPlayer {
     }
     const ctx = this.context;
     // An offline context (tests, exports) is started by its renderer, not resumed.
-    if (typeof AudioContext !== "undefined" && ctx instanceof AudioContext && ctx.state === "suspended") {
+    if (
+      typeof AudioContext !== "undefined" &&
+      ctx instanceof AudioContext &&
+      ctx.state === "suspended"
+    ) {
       ctx.resume().catch(() => undefined);
     }
     return ctx;
@@ -83,7 +87,10 @@ export class SoundPlayer {
     return this.classicBus;
   }
 
-  private run<T>(settings: SoundSettings, play: (ctx: BaseAudioContext, pack: SoundPackId) => T): T | null {
+  private run<T>(
+    settings: SoundSettings,
+    play: (ctx: BaseAudioContext, pack: SoundPackId) => T,
+  ): T | null {
     if (settings.soundEnabled === false) return null;
     const ctx = this.audioContext();
     if (!ctx) return null;
@@ -149,7 +156,13 @@ export class SoundPlayer {
         this.lastClassicTickAt = now;
       }
       this.lastTick?.stop(now);
-      this.lastTick = playPackTick(ctx, pack === "classic" ? this.classicOut()! : this.out()!, pack, speed, now);
+      this.lastTick = playPackTick(
+        ctx,
+        pack === "classic" ? this.classicOut()! : this.out()!,
+        pack,
+        speed,
+        now,
+      );
     });
   }
 

@@ -55,7 +55,10 @@ export function tone(
   osc.type = options.type;
   osc.frequency.setValueAtTime(options.from, options.at);
   if (options.to !== undefined) {
-    osc.frequency.exponentialRampToValueAtTime(options.to, options.at + (options.glide ?? options.end));
+    osc.frequency.exponentialRampToValueAtTime(
+      options.to,
+      options.at + (options.glide ?? options.end),
+    );
   }
   if (options.detune) osc.detune.setValueAtTime(options.detune, options.at);
   const gain = ctx.createGain();
@@ -89,7 +92,10 @@ export function noiseBurst(
   filter.type = options.filter;
   filter.frequency.setValueAtTime(options.from, options.at);
   if (options.to !== undefined) {
-    filter.frequency.exponentialRampToValueAtTime(options.to, options.at + (options.sweep ?? options.seconds));
+    filter.frequency.exponentialRampToValueAtTime(
+      options.to,
+      options.at + (options.sweep ?? options.seconds),
+    );
   }
   if (options.q !== undefined) filter.Q.setValueAtTime(options.q, options.at);
   const gain = ctx.createGain();
@@ -109,8 +115,20 @@ export function safeStop(node: AudioScheduledSourceNode, when: number): void {
 }
 
 /** A chord note of the synthetic packs: a triangle rising to 0.07 in 0.02 s, gone by 0.32 s. */
-export function chordNote(ctx: BaseAudioContext, out: AudioNode, at: number, frequency: number): Voice {
-  return tone(ctx, out, { type: "triangle", at, from: frequency, peak: 0.07, attack: 0.02, end: 0.32 });
+export function chordNote(
+  ctx: BaseAudioContext,
+  out: AudioNode,
+  at: number,
+  frequency: number,
+): Voice {
+  return tone(ctx, out, {
+    type: "triangle",
+    at,
+    from: frequency,
+    peak: 0.07,
+    attack: 0.02,
+    end: 0.32,
+  });
 }
 
 /** The shimmer after a sparkle: 0.55 s of bright noise sweeping upward. */
@@ -130,7 +148,16 @@ export function shimmer(ctx: BaseAudioContext, out: AudioNode, at: number, peak:
 
 /** The low thump after every win. */
 export function thump(ctx: BaseAudioContext, out: AudioNode, at: number): Voice {
-  return tone(ctx, out, { type: "sine", at, from: 140, to: 42, glide: 0.18, peak: 0.12, attack: 0.005, end: 0.22 });
+  return tone(ctx, out, {
+    type: "sine",
+    at,
+    from: 140,
+    to: 42,
+    glide: 0.18,
+    peak: 0.12,
+    attack: 0.005,
+    end: 0.22,
+  });
 }
 
 /** The launch whoosh at every spin start. */

@@ -2,7 +2,10 @@ import { useEffect } from "react";
 import { readCustomSound, type SoundRecord } from "./customSounds";
 import { soundPlayer, type CustomSound, type SoundPlayer } from "./soundPlayer";
 
-async function prepare(player: SoundPlayer, record: SoundRecord | null): Promise<CustomSound | null> {
+async function prepare(
+  player: SoundPlayer,
+  record: SoundRecord | null,
+): Promise<CustomSound | null> {
   if (!record) return null;
   const address = record.dataUrl ?? record.url;
   if (!address) return null;

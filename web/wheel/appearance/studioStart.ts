@@ -1,0 +1,35 @@
+import { createWheelLibraryStorage, startStudioStorage } from "../../library";
+import { setWheelLibraryPersistence, type PersistedWheelLibrary } from "../store";
+import { appearanceStoreApi } from "./appearanceStore";
+import { watchLegacyBackgrounds } from "./legacyBackgrounds";
+import { normalizeSavedPalette } from "./palettes";
+import { installStudioEffects } from "./studioEffects";
+
+let started = false;
+
+/** Saved palettes read under their current names, with six normalised colours. */
+function withCurrentPalettes(stored: unknown): unknown {
+  if (!stored || typeof stored !== "object") return stored;
+  const palettes = (stored as { palettes?: unknown }).palettes;
+  if (!Array.isArray(palettes)) return stored;
+  return { ...stored, palettes: palettes.map((p) => normalizeSavedPalette(p)).filter(Boolean) };
+}
+
+/**
+ * Starts the studio's life on this device, once per page: storage is tidied, the wheel library
+ * and appearance read their keys and are saved from then on, the spin gets its sounds and
+ * confetti, and images older releases kept inline move into the media store.
+ */
+export function startStudio(): void {
+  if (started) return;
+  started = true;
+  const storage = startStudioStorage();
+  const library = createWheelLibraryStorage(storage.wheelLibrary);
+  setWheelLibraryPersistence({
+    load: () => withCurrentPalettes(library.load()),
+    save: (state: PersistedWheelLibrary) => library.save(state),
+  });
+  appearanceStoreApi();
+  installStudioEffects();
+  watchLegacyBackgrounds();
+}
