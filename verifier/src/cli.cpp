@@ -1,0 +1,317 @@
+#include "cli.hpp"
+
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <optional>
+
+#include "json_reader.hpp"
+#include "receipt_link.hpp"
+#include "text.hpp"
+#include "verify.hpp"
+
+namespace turnaki {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: turnaki-verify RECORD.json [--inputs INPUTS.json] [--commitment HEX] [--json]\n"
+    "       turnaki-verify --link URL_OR_FRAGMENT [--json]\n"
+    "       turnaki-verify --batch CASES.jsonl\n"
+    "A file name of - reads standard input. Exit status: 0 valid, 1 invalid, 2 unreadable input\n"
+    "or wrong usage.\n";
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::optional<std::string> record;
+  std::optional<std::string> inputs;
+  std::optional<std::string> commitment;
+  std::optional<std::string> link;
+  std::optional<std::string> batch;
+  bool json = false;
+  bool help = false;
+};
+
+Options parseArgs(const std::vector<std::string>& args) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&](std::optional<std::string>& slot) {
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (slot) throw UsageError(a + " is given twice");
+      slot = args[++i];
+    };
+    if (a == "--inputs") {
+      value(o.inputs);
+    } else if (a == "--commitment") {
+      value(o.commitment);
+    } else if (a == "--link") {
+      value(o.link);
+    } else if (a == "--batch") {
+      value(o.batch);
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a.size() > 1 && a[0] == '-') {
+      throw UsageError("unknown option " + a);
+    } else if (o.record) {
+      throw UsageError("more than one record file given");
+    } else {
+      o.record = a;
+    }
+  }
+  if (o.help) return o;
+  const int modes = (o.record ? 1 : 0) + (o.link ? 1 : 0) + (o.batch ? 1 : 0);
+  if (modes != 1) throw UsageError("give one record file, --link or --batch");
+  if ((o.link || o.batch) && (o.inputs || o.commitment)) {
+    throw UsageError("--inputs and --commitment go with a record file");
+  }
+  if (o.batch && o.json) throw UsageError("--batch always writes JSON lines");
+  if (o.commitment && !o.inputs) {
+    throw UsageError("--commitment is checked during a replay; give --inputs too");
+  }
+  if (o.record && o.inputs && *o.record == "-" && *o.inputs == "-") {
+    throw UsageError("only one of the record and the inputs can come from standard input");
+  }
+  return o;
+}
+
+void printChecks(const RecordVerdict& verdict, std::ostream& out) {
+  for (const RecordCheck& c : verdict.checks) {
+    out << (c.passed ? "pass  " : "FAIL  ") << c.name;
+    if (c.detail) out << " — " << displayText(*c.detail);
+    out << '\n';
+  }
+  out << (verdict.valid ? "valid" : "invalid") << '\n';
+}
+
+DrawRecord readRecord(const Json& value) {
+  std::optional<DrawRecord> record = parseDrawRecord(value);
+  if (!record) throw InputError("not a draw record");
+  return std::move(*record);
+}
+
+RecordVerdict verifyCase(const DrawRecord& record, const Json* inputs,
+                         const std::optional<std::string>& commitment) {
+  if (!inputs) return checkRecordIntegrity(record);
+  return verifyDraw(record, parseReplayInputs(*inputs), commitment);
+}
+
+int verifyRecordFile(const Options& o, std::istream& in, std::ostream& out) {
+  const DrawRecord record = readRecord(readJson(readInput(*o.record, in)));
+  std::optional<Json> inputs;
+  if (o.inputs) inputs = readJson(readInput(*o.inputs, in));
+  const RecordVerdict verdict = verifyCase(record, inputs ? &*inputs : nullptr, o.commitment);
+  if (o.json) {
+    out << verdictJson(verdict) << '\n';
+  } else {
+    printChecks(verdict, out);
+  }
+  return verdict.valid ? 0 : 1;
+}
+
+std::string ordinal(std::size_t n) {
+  const std::size_t tens = n % 100;
+  const char* suffix = "th";
+  if (tens < 11 || tens > 13) {
+    if (n % 10 == 1) suffix = "st";
+    if (n % 10 == 2) suffix = "nd";
+    if (n % 10 == 3) suffix = "rd";
+  }
+  return std::to_string(n) + suffix;
+}
+
+int verifyLink(const Options& o, std::ostream& out) {
+  const std::string& link = *o.link;
+  const std::size_t hash = link.find('#');
+  if (hash == std::string::npos) throw InputError("not a receipt link (no #receipt= fragment)");
+  const DecodedLink decoded = decodeReceiptLink(std::string_view(link).substr(hash));
+  if (decoded.reading == LinkReading::NotAReceipt) {
+    throw InputError("not a receipt link (no #receipt= fragment)");
+  }
+  if (decoded.reading == LinkReading::Unreadable) {
+    throw InputError("This receipt link can't be read. Open it again from the draw.");
+  }
+  const RowCheck check = checkReceiptRows(decoded.bundle);
+  if (o.json) {
+    std::string json = verdictJson(check.verdict);
+    json.pop_back();
+    json.append(",\"rows\":[");
+    for (std::size_t k = 0; k < check.rows.size(); ++k) {
+      const DrawnRow& row = check.rows[k];
+      if (k > 0) json.push_back(',');
+      json.append("{\"outcome\":");
+      appendJsonString(json, row.outcome);
+      json.append(",\"row\":");
+      json.append(row.row ? std::to_string(*row.row + 1) : "null");
+      json.append(",\"cells\":[");
+      for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        if (c > 0) json.push_back(',');
+        appendJsonString(json, row.cells[c]);
+      }
+      json.append(row.mismatched ? "],\"mismatched\":true}" : "],\"mismatched\":false}");
+    }
+    json.append("]}");
+    out << json << '\n';
+    return check.verdict.valid ? 0 : 1;
+  }
+  const DrawRecord& record = decoded.bundle.record;
+  out << "Check a receipt\n";
+  out << "Commitment " << displayText(record.commitment.substr(0, 24)) << "…\n";
+  for (std::size_t k = 0; k < check.rows.size(); ++k) {
+    const DrawnRow& row = check.rows[k];
+    out << ordinal(k + 1) << " · ";
+    if (row.row) {
+      out << "Row " << *row.row + 1;
+      for (const std::string& cell : row.cells) out << " · " << displayText(cell);
+    } else {
+      out << "\"" << displayText(row.outcome) << "\" is not one of the rows";
+    }
+    if (row.mismatched) out << "  ✗ does not match";
+    out << '\n';
+  }
+  if (check.verdict.valid) {
+    out << "Every row matches this receipt\n";
+    if (record.assurance == "receipt") {
+      out << "This proves these rows came from this draw. It can't show whether other draws were "
+             "made first.\n";
+    }
+  } else {
+    out << "This receipt does not match these rows\n";
+  }
+  printChecks(check.verdict, out);
+  return check.verdict.valid ? 0 : 1;
+}
+
+// Splits a stream into lines of at most kMaxInputBytes each.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+
+  // False at the end of the input.
+  bool next(std::string& line) {
+    line.clear();
+    bool any = false;
+    for (;;) {
+      if (pos_ == buffer_.size()) {
+        buffer_.resize(1 << 20);
+        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.resize(static_cast<std::size_t>(in_.gcount()));
+        pos_ = 0;
+        if (buffer_.empty()) {
+          if (skipping_) {
+            skipping_ = false;
+            throw InputError("a line is larger than 64 MiB");
+          }
+          return any;
+        }
+      }
+      any = true;
+      const char* start = buffer_.data() + pos_;
+      const auto* nl = static_cast<const char*>(std::memchr(start, '\n', buffer_.size() - pos_));
+      const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : buffer_.size() - pos_;
+      if (line.size() + take > kMaxInputBytes) {
+        skipping_ = true;
+        line.clear();
+      }
+      if (!skipping_) line.append(start, take);
+      pos_ += take;
+      if (nl) {
+        ++pos_;
+        if (skipping_) {
+          skipping_ = false;
+          throw InputError("a line is larger than 64 MiB");
+        }
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::istream& in_;
+  std::string buffer_;
+  std::size_t pos_ = 0;
+  bool skipping_ = false;
+};
+
+// One JSON verdict per line of {"record":…,"inputs":…,"commitment":…}; a line that cannot be read
+// gets {"error":…}. Used by the cross-check and the benchmark.
+int verifyBatch(const Options& o, std::istream& in, std::ostream& out) {
+  std::unique_ptr<std::ifstream> file;
+  std::istream* source = &in;
+  if (*o.batch != "-") {
+    file = std::make_unique<std::ifstream>(*o.batch, std::ios::binary);
+    if (!*file) throw InputError("cannot open " + *o.batch);
+    source = file.get();
+  }
+  int status = 0;
+  LineReader lines(*source);
+  std::string line;
+  std::string result;
+  for (;;) {
+    try {
+      if (!lines.next(line)) break;
+      const Json value = readJson(line);
+      if (!value.is_object()) throw InputError("a line is not a JSON object");
+      const auto record = value.find("record");
+      if (record == value.end()) throw InputError("a line has no record");
+      const auto inputs = value.find("inputs");
+      const auto commitment = value.find("commitment");
+      std::optional<std::string> published;
+      if (commitment != value.end() && !commitment->is_null()) {
+        if (!commitment->is_string()) throw InputError("commitment must be a text");
+        published = commitment->get<std::string>();
+      }
+      const bool replay = inputs != value.end() && !inputs->is_null();
+      const RecordVerdict verdict =
+          verifyCase(readRecord(*record), replay ? &*inputs : nullptr, published);
+      result = verdictJson(verdict);
+      if (!verdict.valid) status = std::max(status, 1);
+    } catch (const InputError& e) {
+      result = "{\"error\":";
+      appendJsonString(result, e.what());
+      result.push_back('}');
+      status = 2;
+    }
+    out << result << '\n';
+  }
+  if (source->bad()) throw InputError("cannot read " + *o.batch);
+  return status;
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+  try {
+    const Options o = parseArgs(args);
+    if (o.help) {
+      out << kUsage;
+      return 0;
+    }
+    if (o.link) return verifyLink(o, out);
+    if (o.batch) return verifyBatch(o, in, out);
+    return verifyRecordFile(o, in, out);
+  } catch (const UsageError& e) {
+    err << "turnaki-verify: " << e.what() << " (see --help)\n";
+    return 2;
+  } catch (const InputError& e) {
+    err << "turnaki-verify: " << displayText(e.what()) << '\n';
+    return 2;
+  } catch (const std::bad_alloc&) {
+    err << "turnaki-verify: out of memory\n";
+    return 2;
+  } catch (const std::exception& e) {
+    err << "turnaki-verify: " << displayText(e.what()) << '\n';
+    return 2;
+  }
+}
+
+}  // namespace turnaki

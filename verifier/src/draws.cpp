@@ -1,0 +1,171 @@
+#include "draws.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "js_value.hpp"
+#include "stream.hpp"
+#include "text.hpp"
+
+namespace turnaki {
+
+double normaliseWinnerCount(double winnerCount) {
+  double c = std::floor(winnerCount);
+  if (std::isnan(c) || c == 0) c = 1;
+  return std::max(1.0, c);
+}
+
+double normaliseTeamCount(double teamCount, std::size_t names) {
+  double t = std::floor(teamCount);
+  if (std::isnan(t) || t == 0) t = 1;
+  return std::max(1.0, std::min(t, std::max(1.0, static_cast<double>(names))));
+}
+
+double normaliseSampleSize(double sampleSize) {
+  double s = std::floor(sampleSize);
+  if (std::isnan(s)) s = 0;
+  return std::max(0.0, s);
+}
+
+double scaledWeight(const DrawEntry& entry, bool weighted) {
+  if (!weighted) return 1;
+  if (!entry.weight) return 1000;
+  const double w = *entry.weight;
+  if (!std::isfinite(w) || w <= 0) return 1;
+  // Math.round: halves go up, which floor(x + 0.5) gets wrong just below one half.
+  const double product = w * 1000;
+  double rounded = std::floor(product);
+  if (product - rounded >= 0.5) rounded += 1;
+  return std::max(1.0, rounded);
+}
+
+bool isEligible(const DrawEntry& entry) { return entry.enabled && !isBlank(entry.text); }
+
+std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEntry>& entries,
+                                     const WinnerOptions& options) {
+  std::vector<std::size_t> pool;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (isEligible(entries[i])) pool.push_back(i);
+  }
+  std::vector<std::size_t> winners;
+  if (pool.empty()) return winners;
+  const double count = normaliseWinnerCount(options.winnerCount);
+  DrawStream stream(witness, kWinnersDomain);
+
+  if (!options.weighted) {
+    // Every scaled weight is 1: the weighted pick reduces to nextBelow over the pool size.
+    if (options.allowRepeats) {
+      for (double k = 0; k < count; ++k) {
+        winners.push_back(
+            pool[static_cast<std::size_t>(stream.nextBelow(static_cast<double>(pool.size())))]);
+      }
+      return winners;
+    }
+    const std::size_t want = static_cast<std::size_t>(std::min(count, double(pool.size())));
+    while (winners.size() < want) {
+      const auto k = static_cast<std::size_t>(stream.nextBelow(static_cast<double>(pool.size())));
+      winners.push_back(pool[k]);
+      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    return winners;
+  }
+
+  std::vector<double> weights;
+  weights.reserve(pool.size());
+  for (const std::size_t i : pool) weights.push_back(scaledWeight(entries[i], true));
+  if (options.allowRepeats) {
+    for (double k = 0; k < count; ++k) winners.push_back(pool[stream.pickWeightedIndex(weights)]);
+    return winners;
+  }
+  const std::size_t want = static_cast<std::size_t>(std::min(count, double(pool.size())));
+  while (winners.size() < want && !pool.empty()) {
+    const std::size_t k = stream.pickWeightedIndex(weights);
+    winners.push_back(pool[k]);
+    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
+    weights.erase(weights.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  return winners;
+}
+
+namespace {
+std::vector<std::uint32_t> shuffledOrder(DrawStream& stream, std::size_t n) {
+  std::vector<std::uint32_t> order(n);
+  std::iota(order.begin(), order.end(), 0u);
+  stream.shuffleInPlace(order);
+  return order;
+}
+}  // namespace
+
+std::vector<std::vector<std::string>> drawTeams(ByteView witness,
+                                                const std::vector<std::string>& names,
+                                                double teamCount) {
+  DrawStream stream(witness, kTeamsDomain);
+  const std::vector<std::uint32_t> order = shuffledOrder(stream, names.size());
+  const auto t = static_cast<std::size_t>(normaliseTeamCount(teamCount, names.size()));
+  std::vector<std::vector<std::string>> teams(t);
+  for (std::size_t k = 0; k < order.size(); ++k) teams[k % t].push_back(names[order[k]]);
+  return teams;
+}
+
+std::vector<std::string> drawShuffle(ByteView witness, const std::vector<std::string>& items) {
+  DrawStream stream(witness, kShuffleDomain);
+  std::vector<std::string> out;
+  out.reserve(items.size());
+  for (const std::uint32_t i : shuffledOrder(stream, items.size())) out.push_back(items[i]);
+  return out;
+}
+
+std::vector<std::string> drawSample(ByteView witness, const std::vector<std::string>& items,
+                                    double sampleSize) {
+  const double s = normaliseSampleSize(sampleSize);
+  std::vector<std::string> out;
+  if (s == 0) return out;
+  DrawStream stream(witness, kSampleDomain);
+  const std::vector<std::uint32_t> order = shuffledOrder(stream, items.size());
+  const auto take = static_cast<std::size_t>(std::min(s, static_cast<double>(items.size())));
+  for (std::size_t k = 0; k < take; ++k) out.push_back(items[order[k]]);
+  return out;
+}
+
+std::vector<std::string> winnersLines(const std::vector<DrawEntry>& entries,
+                                      const WinnerOptions& options) {
+  std::vector<std::string> lines;
+  lines.reserve(entries.size() + 3);
+  std::string weight;
+  for (const DrawEntry& e : entries) {
+    std::string line;
+    line.reserve(e.id.size() + e.text.size() + 24);
+    appendLengthPrefixed(line, e.id);
+    line.push_back('|');
+    appendLengthPrefixed(line, e.text);
+    line.push_back('|');
+    weight.clear();
+    if (e.weight) {
+      appendJsNumber(weight, *e.weight);
+    } else {
+      weight.push_back('1');
+    }
+    appendLengthPrefixed(line, weight);
+    line.append(e.enabled ? "|4:true" : "|5:false");
+    lines.push_back(std::move(line));
+  }
+  lines.push_back(options.weighted ? "weighted=true" : "weighted=false");
+  lines.push_back("count=" + jsNumberToString(normaliseWinnerCount(options.winnerCount)));
+  lines.push_back(options.allowRepeats ? "repeats=true" : "repeats=false");
+  return lines;
+}
+
+std::vector<std::string> teamsLines(const std::vector<std::string>& names, double teamCount) {
+  std::vector<std::string> lines(names);
+  lines.push_back("teams=" + jsNumberToString(normaliseTeamCount(teamCount, names.size())));
+  return lines;
+}
+
+std::vector<std::string> sampleLines(const std::vector<std::string>& items, double sampleSize) {
+  std::vector<std::string> lines(items);
+  lines.push_back("size=" + jsNumberToString(normaliseSampleSize(sampleSize)));
+  return lines;
+}
+
+}  // namespace turnaki

@@ -1,0 +1,99 @@
+#include "hash.hpp"
+
+#include <openssl/crypto.h>
+
+#include <cstring>
+
+namespace turnaki {
+
+Digest sha256(ByteView data) {
+  Digest out{};
+  SHA256_CTX ctx;
+  SHA256_Init(&ctx);
+  SHA256_Update(&ctx, data.data(), data.size());
+  SHA256_Final(out.data(), &ctx);
+  return out;
+}
+
+Digest sha256(std::string_view data) { return sha256(asBytes(data)); }
+
+HmacSha256::HmacSha256(ByteView key) {
+  constexpr std::size_t kBlock = 64;
+  std::array<std::uint8_t, kBlock> padded{};
+  if (key.size() > kBlock) {
+    const Digest hashed = sha256(key);
+    std::memcpy(padded.data(), hashed.data(), hashed.size());
+  } else if (!key.empty()) {
+    std::memcpy(padded.data(), key.data(), key.size());
+  }
+  std::array<std::uint8_t, kBlock> pad{};
+  for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x36;
+  SHA256_Init(&inner_);
+  SHA256_Update(&inner_, pad.data(), kBlock);
+  for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x5c;
+  SHA256_Init(&outer_);
+  SHA256_Update(&outer_, pad.data(), kBlock);
+  OPENSSL_cleanse(padded.data(), padded.size());
+  OPENSSL_cleanse(pad.data(), pad.size());
+}
+
+Digest HmacSha256::mac(ByteView message) const {
+  Digest innerHash{};
+  SHA256_CTX ctx = inner_;
+  SHA256_Update(&ctx, message.data(), message.size());
+  SHA256_Final(innerHash.data(), &ctx);
+  Digest out{};
+  ctx = outer_;
+  SHA256_Update(&ctx, innerHash.data(), innerHash.size());
+  SHA256_Final(out.data(), &ctx);
+  return out;
+}
+
+Digest hmacSha256(ByteView key, ByteView message) { return HmacSha256(key).mac(message); }
+
+void appendHex(std::string& out, ByteView bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const std::size_t start = out.size();
+  out.resize(start + bytes.size() * 2);
+  char* p = out.data() + start;
+  for (const std::uint8_t b : bytes) {
+    *p++ = kDigits[b >> 4];
+    *p++ = kDigits[b & 15];
+  }
+}
+
+std::string toHex(ByteView bytes) {
+  std::string out;
+  appendHex(out, bytes);
+  return out;
+}
+
+namespace {
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace
+
+std::optional<Bytes> fromHex(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  Bytes out(text.size() / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int hi = hexValue(text[2 * i]);
+    const int lo = hexValue(text[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+  }
+  return out;
+}
+
+bool constantTimeEqual(ByteView a, ByteView b) {
+  if (a.size() != b.size()) return false;
+  std::uint8_t diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<std::uint8_t>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+}  // namespace turnaki

@@ -1,0 +1,46 @@
+// SHA-256, HMAC-SHA-256 and the small byte helpers the engine shares.
+#pragma once
+
+#include <openssl/sha.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace turnaki {
+
+using Bytes = std::vector<std::uint8_t>;
+using Digest = std::array<std::uint8_t, 32>;
+using ByteView = std::span<const std::uint8_t>;
+
+Digest sha256(ByteView data);
+Digest sha256(std::string_view data);
+Digest hmacSha256(ByteView key, ByteView message);
+
+// HMAC-SHA-256 with the padded key's two hash states computed once, so that a stream pays two
+// compressions per block instead of four.
+class HmacSha256 {
+ public:
+  explicit HmacSha256(ByteView key);
+  Digest mac(ByteView message) const;
+
+ private:
+  SHA256_CTX inner_{};
+  SHA256_CTX outer_{};
+};
+
+std::string toHex(ByteView bytes);
+void appendHex(std::string& out, ByteView bytes);
+// No value for odd lengths or characters outside 0-9, a-f, A-F.
+std::optional<Bytes> fromHex(std::string_view text);
+bool constantTimeEqual(ByteView a, ByteView b);
+
+inline ByteView asBytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace turnaki

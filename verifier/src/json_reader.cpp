@@ -1,0 +1,198 @@
+#include "json_reader.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "text.hpp"
+
+namespace turnaki {
+
+namespace {
+
+// nlohmann's lexer refuses \u escapes of unpaired surrogates, which JSON.parse accepts. Before
+// parsing, each such escape is rewritten to a private-use pair (U+E000, U+E800 + the surrogate's
+// offset) and each genuine U+E000 is doubled; after parsing the pairs are turned back.
+constexpr char32_t kMarker = 0xE000;
+constexpr std::string_view kMarkerUtf8 = "\xEE\x80\x80";
+constexpr std::string_view kMarkerEscape = "\\ue000";
+
+int hex4(std::string_view t, std::size_t at) {
+  if (at + 4 > t.size()) return -1;
+  int v = 0;
+  for (std::size_t k = at; k < at + 4; ++k) {
+    const char c = t[k];
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+class Rewriter {
+ public:
+  explicit Rewriter(std::string_view text) : t_(text) {}
+
+  // Returns true when the text had to be rewritten (then text() holds the new form).
+  bool run() {
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      const char c = t_[i];
+      if (c == '"') {
+        i = scanString(i + 1);
+      } else if (c == '[' || c == '{') {
+        if (++depth > kMaxJsonDepth) throw InputError("JSON nested too deeply");
+      } else if ((c == ']' || c == '}') && depth > 0) {
+        --depth;
+      }
+    }
+    if (!changed_) return false;
+    out_.append(t_.substr(copied_));
+    return true;
+  }
+
+  std::string_view text() const { return out_; }
+
+ private:
+  std::size_t scanString(std::size_t j) {
+    while (j < t_.size()) {
+      const char c = t_[j];
+      if (c == '"') return j;
+      if (c == '\\') {
+        if (j + 1 < t_.size() && t_[j + 1] == 'u') {
+          const int unit = hex4(t_, j + 2);
+          if (unit >= 0xD800 && unit <= 0xDBFF) {
+            const bool paired = j + 7 < t_.size() && t_[j + 6] == '\\' && t_[j + 7] == 'u' &&
+                                hex4(t_, j + 8) >= 0xDC00 && hex4(t_, j + 8) <= 0xDFFF;
+            if (paired) {
+              j += 12;
+              continue;
+            }
+          }
+          if (unit >= 0xD800 && unit <= 0xDFFF) {
+            replace(j, 6, surrogateEscape(unit));
+          } else if (unit == static_cast<int>(kMarker)) {
+            replace(j, 6, std::string(kMarkerEscape) + std::string(kMarkerEscape));
+          }
+          j += unit >= 0 ? 6 : 2;
+        } else {
+          j += 2;
+        }
+        continue;
+      }
+      if (c == kMarkerUtf8[0] && t_.substr(j, 3) == kMarkerUtf8) {
+        replace(j, 3, std::string(kMarkerEscape) + std::string(kMarkerEscape));
+        j += 3;
+        continue;
+      }
+      ++j;
+    }
+    return j;
+  }
+
+  static std::string surrogateEscape(int unit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const int code = 0xE800 + (unit - 0xD800);
+    std::string s(kMarkerEscape);
+    s.append("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4) s.push_back(kHex[code >> shift & 15]);
+    return s;
+  }
+
+  void replace(std::size_t at, std::size_t length, const std::string& with) {
+    if (!changed_) out_.reserve(t_.size() + 64);
+    changed_ = true;
+    out_.append(t_.substr(copied_, at - copied_));
+    out_.append(with);
+    copied_ = at + length;
+  }
+
+  std::string_view t_;
+  std::string out_;
+  std::size_t copied_ = 0;
+  bool changed_ = false;
+};
+
+bool restoreMarkers(std::string& s) {
+  std::size_t at = s.find(kMarkerUtf8);
+  if (at == std::string::npos) return false;
+  std::string out;
+  out.reserve(s.size());
+  std::size_t copied = 0;
+  while (at != std::string::npos) {
+    out.append(s, copied, at - copied);
+    // The rewriter always writes the marker followed by a second private-use character.
+    const auto b1 = static_cast<unsigned char>(s[at + 4]);
+    const auto b2 = static_cast<unsigned char>(s[at + 5]);
+    const char32_t next = 0xE000 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
+    appendCodePoint(out, next == kMarker ? kMarker : 0xD800 + (next - 0xE800));
+    copied = at + 6;
+    at = s.find(kMarkerUtf8, copied);
+  }
+  out.append(s, copied);
+  s = std::move(out);
+  return true;
+}
+
+void restoreTree(Json& value) {
+  if (value.is_string()) {
+    restoreMarkers(value.get_ref<std::string&>());
+  } else if (value.is_array()) {
+    for (Json& element : value) restoreTree(element);
+  } else if (value.is_object()) {
+    Json rebuilt = Json::object();
+    for (auto& [key, element] : value.items()) {
+      std::string k = key;
+      restoreMarkers(k);
+      restoreTree(element);
+      rebuilt[std::move(k)] = std::move(element);
+    }
+    value = std::move(rebuilt);
+  }
+}
+
+}  // namespace
+
+Json readJson(std::string_view text) {
+  Rewriter rewriter(text);
+  const bool rewritten = rewriter.run();
+  const std::string_view source = rewritten ? rewriter.text() : text;
+  Json value;
+  try {
+    value = Json::parse(source.begin(), source.end());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw InputError("not valid JSON (error at byte " + std::to_string(e.byte) + ")");
+  } catch (const nlohmann::json::exception&) {
+    throw InputError("a number in the JSON is beyond the range of a double");
+  }
+  if (rewritten) restoreTree(value);
+  return value;
+}
+
+std::string readInput(const std::string& path, std::istream& standardInput) {
+  std::unique_ptr<std::ifstream> file;
+  std::istream* in = &standardInput;
+  const std::string name = path == "-" ? "standard input" : path;
+  if (path != "-") {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxInputBytes) throw InputError(name + " is larger than 64 MiB");
+    file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) throw InputError("cannot open " + path);
+    in = file.get();
+  }
+  std::string data;
+  char chunk[1 << 16];
+  while (*in) {
+    in->read(chunk, sizeof chunk);
+    data.append(chunk, static_cast<std::size_t>(in->gcount()));
+    if (data.size() > kMaxInputBytes) throw InputError(name + " is larger than 64 MiB");
+  }
+  if (in->bad()) throw InputError("cannot read " + name);
+  return data;
+}
+
+}  // namespace turnaki

@@ -1,0 +1,114 @@
+#include "stream.hpp"
+
+#include <cmath>
+
+#include "js_value.hpp"
+#include "text.hpp"
+
+namespace turnaki {
+
+namespace {
+HmacSha256 witnessKey(ByteView witness) {
+  if (witness.size() != 32) {
+    throw DrawError("A witness must be exactly 32 bytes; received " +
+                    std::to_string(witness.size()) + ".");
+  }
+  return HmacSha256(witness);
+}
+}  // namespace
+
+DrawStream::DrawStream(ByteView witness, std::string_view domain) : key_(witnessKey(witness)) {
+  const std::string domainBytes = utf8Encode(domain);
+  message_.assign(domainBytes.begin(), domainBytes.end());
+  message_.resize(message_.size() + 4);
+}
+
+void DrawStream::advance() {
+  const std::size_t n = message_.size();
+  message_[n - 4] = static_cast<std::uint8_t>(counter_ >> 24);
+  message_[n - 3] = static_cast<std::uint8_t>(counter_ >> 16);
+  message_[n - 2] = static_cast<std::uint8_t>(counter_ >> 8);
+  message_[n - 1] = static_cast<std::uint8_t>(counter_);
+  block_ = key_.mac(message_);
+  offset_ = 0;
+  ++counter_;
+}
+
+std::uint8_t DrawStream::nextByte() {
+  if (offset_ >= block_.size()) advance();
+  return block_[offset_++];
+}
+
+std::uint32_t DrawStream::nextUint32() {
+  if (offset_ + 4 <= block_.size()) {
+    const std::uint8_t* p = block_.data() + offset_;
+    offset_ += 4;
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+  }
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = value << 8 | nextByte();
+  return value;
+}
+
+std::uint64_t DrawStream::nextUint53() {
+  const std::uint64_t w1 = nextUint32();
+  const std::uint64_t w2 = nextUint32();
+  return (w1 & 0x1FFFFF) << 32 | w2;
+}
+
+double DrawStream::nextBelow(double bound) {
+  if (!std::isfinite(bound) || bound <= 1) return 0;
+  if (bound != std::floor(bound)) {
+    throw DrawError("A draw bound must be an integer; asked for " + jsNumberToString(bound) + ".");
+  }
+  if (bound > kMaxSafeInteger) {
+    throw DrawError("A draw cannot span more than 9007199254740991 outcomes; asked for " +
+                    jsNumberToString(bound) + ".");
+  }
+  const auto b = static_cast<std::uint64_t>(bound);
+  const std::uint64_t limit = acceptLimit(b);
+  std::uint64_t r = 0;
+  if (b > 4294967295u) {
+    do r = nextUint53();
+    while (r >= limit);
+  } else {
+    do r = nextUint32();
+    while (r >= limit);
+  }
+  return static_cast<double>(r % b);
+}
+
+std::uint64_t DrawStream::acceptLimit(std::uint64_t bound) {
+  constexpr std::uint64_t kTwo53 = 9007199254740992u;
+  if (bound > 4294967295u) return kTwo53 - kTwo53 % bound;
+  // Built on 2^32 - 1, not 2^32, as the front end's engine does.
+  return 4294967295u - 4294967295u % bound;
+}
+
+double DrawStream::nextFloat() { return static_cast<double>(nextUint53()) / 9007199254740992.0; }
+
+std::size_t DrawStream::pickWeightedIndex(const std::vector<double>& weights) {
+  if (weights.empty()) throw DrawError("Cannot pick from an empty weight list.");
+  double total = 0;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    const double w = weights[i];
+    if (!std::isfinite(w) || w < 0) {
+      throw DrawError("Weight " + std::to_string(i) + " is " + jsNumberToString(w) +
+                      "; weights must be finite and not negative.");
+    }
+    total += w;
+  }
+  if (total > kMaxSafeInteger) {
+    throw DrawError("Weights total " + jsNumberToString(total) +
+                    ", beyond the 9007199254740991 a draw can divide exactly.");
+  }
+  if (total == 0) return static_cast<std::size_t>(nextBelow(static_cast<double>(weights.size())));
+  double r = nextBelow(total);
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    r -= weights[i];
+    if (r < 0) return i;
+  }
+  return weights.size() - 1;
+}
+
+}  // namespace turnaki

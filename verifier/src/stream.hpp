@@ -1,0 +1,63 @@
+// The seeded draw stream: HMAC-SHA-256(witness, domain || counter) blocks read byte by byte.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hash.hpp"
+
+namespace turnaki {
+
+// A range error of the engine; its message is the fixed English text the front end uses.
+class DrawError : public std::range_error {
+ public:
+  using std::range_error::range_error;
+};
+
+inline constexpr double kMaxSafeInteger = 9007199254740991.0;
+
+class DrawStream {
+ public:
+  DrawStream(ByteView witness, std::string_view domain);
+  DrawStream(const DrawStream&) = delete;
+  DrawStream& operator=(const DrawStream&) = delete;
+
+  std::uint8_t nextByte();
+  std::uint32_t nextUint32();
+  std::uint64_t nextUint53();
+  double nextBelow(double bound);
+  double nextFloat();
+  // Shuffles the list in place (callers copy first when they need the original).
+  template <typename T>
+  void shuffleInPlace(std::vector<T>& items);
+  std::size_t pickWeightedIndex(const std::vector<double>& weights);
+
+  // Words at or above this limit are drawn again (bound in 2..2^53-1); exposed for tests.
+  static std::uint64_t acceptLimit(std::uint64_t bound);
+
+  // Blocks produced so far and the read position, for tests.
+  std::uint32_t counter() const { return counter_; }
+  std::size_t offset() const { return offset_; }
+
+ private:
+  void advance();
+
+  HmacSha256 key_;
+  std::vector<std::uint8_t> message_;  // domain bytes followed by the 4-byte counter
+  Digest block_{};
+  std::size_t offset_ = block_.size();  // the empty initial block
+  std::uint32_t counter_ = 0;
+};
+
+template <typename T>
+void DrawStream::shuffleInPlace(std::vector<T>& items) {
+  for (std::size_t i = items.size(); i-- > 1;) {
+    const auto j = static_cast<std::size_t>(nextBelow(static_cast<double>(i + 1)));
+    std::swap(items[i], items[j]);
+  }
+}
+
+}  // namespace turnaki

@@ -1,0 +1,61 @@
+// Integrity checks and replays of draw records, as a verdict of named checks.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "draws.hpp"
+#include "js_value.hpp"
+#include "record.hpp"
+
+namespace turnaki {
+
+struct RecordCheck {
+  std::string name;
+  bool passed = false;
+  std::optional<std::string> detail;
+
+  bool operator==(const RecordCheck&) const = default;
+};
+
+struct RecordVerdict {
+  bool valid = false;
+  std::vector<RecordCheck> checks;
+};
+
+// What a replay needs; each domain reads its own fields. Missing lists are empty, a missing team
+// count is 1, and a missing sample size means the sample cannot be replayed.
+struct ReplayInputs {
+  std::vector<DrawEntry> entries;
+  WinnerOptions options;
+  std::vector<std::string> names;
+  double teamCount = 1;
+  std::vector<std::string> items;
+  std::optional<double> sampleSize;
+};
+
+bool isCompatibleEngine(const DrawRecord& record);
+RecordVerdict checkRecordIntegrity(const DrawRecord& record);
+RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
+                         const std::optional<std::string>& publishedCommitment = std::nullopt);
+
+// Canonical lines and outcome texts of a replay under the record's domain; no value for a domain
+// without a registered replay. Draw errors propagate as DrawError.
+std::optional<std::vector<std::string>> canonicalLines(std::string_view domain,
+                                                       const ReplayInputs& inputs);
+std::vector<std::string> replayOutcome(std::string_view domain, ByteView witness,
+                                       const ReplayInputs& inputs);
+
+// Replay inputs from JSON: { entries, options } for winners (entries read as the front end reads
+// stored record inputs), { names, teamCount }, { items }, { items, sampleSize }. Throws
+// InputError when the value is not an object or a field has the wrong kind of value.
+ReplayInputs parseReplayInputs(const Json& value);
+
+// The entry-weight rule: a finite number above 0, capped at 999; anything else is 1.
+double entryWeight(const Json& value);
+
+// The verdict as JSON: {"valid":…,"checks":[{"name":…,"passed":…,"detail":…}]}.
+std::string verdictJson(const RecordVerdict& verdict);
+
+}  // namespace turnaki

@@ -1,0 +1,219 @@
+#include "cli.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "json_reader.hpp"
+#include "receipt_link.hpp"
+#include "support.hpp"
+#include "text.hpp"
+
+namespace turnaki {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("turnaki-verify-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& content) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  static Result run(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = runCli(args, in, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  fs::path dir_;
+};
+
+// A winners draw over entries with a lone surrogate, an emoji and a weight of 1e-7, as the front
+// end writes its record and inputs (JSON.stringify escapes the lone surrogate).
+const std::string kInputs =
+    R"({"entries":[{"id":"a","text":"Ann \ud800","weight":2.5,"enabled":true},)"
+    R"({"id":"b","text":"Bo 😀","weight":1e-7,"enabled":true},)"
+    R"({"id":"c","text":"Cy","weight":1,"enabled":false},{"id":"d","text":"Di","enabled":true}],)"
+    R"("options":{"weighted":true,"winnerCount":2,"allowRepeats":false}})";
+
+DrawRecord recordForInputs(const std::string& inputsJson, std::string_view assurance = "receipt") {
+  return test::recordFor(kWinnersDomain, parseReplayInputs(readJson(inputsJson)),
+                         test::witnessOf(1), assurance);
+}
+
+std::string lastLine(const std::string& text) {
+  const std::size_t end = text.find_last_not_of('\n');
+  return text.substr(text.rfind('\n', end) + 1, end - text.rfind('\n', end));
+}
+
+TEST_F(Cli, ReplaysAValidDrawAndRefusesAnAlteredOne) {
+  const DrawRecord record = recordForInputs(kInputs);
+  const std::string recordPath = write("record.json", recordJson(record));
+  const std::string inputsPath = write("inputs.json", kInputs);
+
+  const Result ok = run({recordPath, "--inputs", inputsPath});
+  EXPECT_EQ(ok.status, 0) << ok.out << ok.err;
+  EXPECT_EQ(lastLine(ok.out), "valid");
+  EXPECT_NE(ok.out.find("pass  inputs match the record\n"), std::string::npos);
+  EXPECT_NE(ok.out.find("pass  outcome replays from the witness\n"), std::string::npos);
+
+  std::string altered = kInputs;
+  altered.replace(altered.find("2.5"), 3, "2.6");
+  const Result bad = run({recordPath, "--inputs", write("altered.json", altered), "--json"});
+  EXPECT_EQ(bad.status, 1);
+  const Json verdict = Json::parse(bad.out);
+  EXPECT_EQ(verdict["valid"], false);
+  EXPECT_EQ(verdict["checks"][2],
+            Json::parse(R"({"name":"inputs match the record","passed":false,)"
+                        R"("detail":"the entries or parameters differ from those drawn"})"));
+
+  // The record alone gets the integrity checks; the record can come from standard input.
+  const Result integrity = run({"-"}, recordJson(record));
+  EXPECT_EQ(integrity.status, 0);
+  EXPECT_EQ(integrity.out,
+            "pass  record was produced by a compatible engine\npass  witness is well formed\n"
+            "pass  commitment matches the witness\nvalid\n");
+}
+
+TEST_F(Cli, PublishedCommitment) {
+  const DrawRecord record = recordForInputs(kInputs, "committed");
+  const std::string recordPath = write("record.json", recordJson(record));
+  const std::string inputsPath = write("inputs.json", kInputs);
+  EXPECT_EQ(run({recordPath, "--inputs", inputsPath}).status, 1);
+  const Result ok = run({recordPath, "--inputs", inputsPath, "--commitment", record.commitment});
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_NE(ok.out.find("pass  witness matches the commitment published beforehand — this is "
+                        "what proves the draw was not re-rolled\n"),
+            std::string::npos);
+  EXPECT_EQ(run({recordPath, "--inputs", inputsPath, "--commitment", "00"}).status, 1);
+}
+
+TEST_F(Cli, UnreadableInputAndWrongUsageExitWithStatusTwo) {
+  const std::string record = write("record.json", recordJson(recordForInputs(kInputs)));
+  const std::string bigPath = (dir_ / "big.json").string();
+  {
+    std::ofstream big(bigPath);
+    fs::resize_file(bigPath, 100u << 20);  // 100 MB of zero bytes, sparse on disk
+  }
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--json"},
+      {record, "--bogus"},
+      {record, "--inputs"},
+      {record, "--commitment", "ab"},
+      {record, record},
+      {"--link", "#receipt=abc", "--inputs", record},
+      {"-", "--inputs", "-"},
+      {write("garbage.json", "{not json")},
+      {write("array.json", "[1,2]")},
+      {write("deep.json", std::string(200000, '['))},
+      {write("utf8.json", "{\"engine\":\"\xC3\x28\"}")},
+      {bigPath},
+      {(dir_ / "missing.json").string()},
+      {dir_.string()},
+      {record, "--inputs", write("list.json", "[]")},
+      {record, "--inputs", write("bad-count.json", R"({"entries":[],"teamCount":"x"})")},
+      {"--link", "https://example.test/verify"},
+      {"--link", "#receipt=!!"},
+  };
+  for (const auto& args : cases) {
+    const Result r = run(args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("turnaki-verify: ", 0), 0u) << r.err;
+  }
+}
+
+TEST_F(Cli, ReceiptLink) {
+  ReceiptBundle bundle;
+  bundle.inputs = {lengthPrefixedJoin({"Ann", "7"}), lengthPrefixedJoin({"Bo", ""}),
+                   lengthPrefixedJoin({"Cy", "9"})};
+  bundle.winnerCount = 2;
+  ReplayInputs inputs;
+  inputs.entries = rowCandidates(bundle.inputs);
+  inputs.options.winnerCount = 2;
+  bundle.record = test::recordFor(kWinnersDomain, inputs, test::witnessOf(3));
+  const std::string link = "https://turnaki.example/verify" + encodeReceiptLink(bundle);
+
+  const Result r = run({"--link", link});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Every row matches this receipt\n"), std::string::npos);
+  const std::size_t first = std::stoul(bundle.record.outcome[0]);
+  const std::vector<std::string> cells = *splitLengthPrefixed(bundle.inputs[first]);
+  std::string expected = "1st · Row " + std::to_string(first + 1) + " · " + cells[0];
+  if (!cells[1].empty()) expected += " · " + cells[1];
+  EXPECT_NE(r.out.find(expected + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(lastLine(r.out), "valid");
+
+  bundle.record.outcome = {bundle.record.outcome[1], bundle.record.outcome[0]};
+  const Result swapped = run({"--link", encodeReceiptLink(bundle), "--json"});
+  EXPECT_EQ(swapped.status, 1);
+  const Json json = Json::parse(swapped.out);
+  EXPECT_EQ(json["rows"][0]["mismatched"], true);
+  EXPECT_EQ(json["rows"][1]["mismatched"], true);
+}
+
+TEST_F(Cli, BatchWritesOneVerdictPerLine) {
+  const DrawRecord record = recordForInputs(kInputs);
+  DrawRecord shortened = record;
+  shortened.outcome.pop_back();
+  const std::string lines = "{\"record\":" + recordJson(record) + ",\"inputs\":" + kInputs +
+                            "}\n{\"record\":" + recordJson(shortened) + ",\"inputs\":" + kInputs +
+                            "}\nnot json\n{\"record\":" + recordJson(record) + "}\n";
+  const Result r = run({"--batch", "-"}, lines);
+  EXPECT_EQ(r.status, 2);
+  std::istringstream out(r.out);
+  std::vector<Json> verdicts;
+  for (std::string line; std::getline(out, line);) verdicts.push_back(Json::parse(line));
+  ASSERT_EQ(verdicts.size(), 4u);
+  EXPECT_EQ(verdicts[0]["valid"], true);
+  EXPECT_EQ(verdicts[0]["checks"].size(), 5u);
+  EXPECT_EQ(verdicts[1]["valid"], false);
+  EXPECT_EQ(verdicts[1]["checks"][4]["name"], "outcome replays from the witness");
+  EXPECT_TRUE(verdicts[2].contains("error"));
+  EXPECT_EQ(verdicts[3]["checks"].size(), 3u);
+}
+
+// The built executable, with a real process exit status and standard input.
+TEST_F(Cli, ExecutableExitStatus) {
+  const DrawRecord record = recordForInputs(kInputs);
+  const std::string recordPath = write("record.json", recordJson(record));
+  const std::string inputsPath = write("inputs.json", kInputs);
+  const std::string exe = TURNAKI_VERIFY_EXE;
+  const auto status = [](const std::string& command) {
+    const int raw = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(status(exe + " " + recordPath + " --inputs " + inputsPath), 0);
+  EXPECT_EQ(status(exe + " - --inputs " + inputsPath + " < " + recordPath), 0);
+  std::string otherWitness = recordJson(record);
+  otherWitness.replace(otherWitness.find(record.witness), 64, toHex(test::witnessOf(2)));
+  EXPECT_EQ(status(exe + " " + write("other.json", otherWitness) + " --inputs " + inputsPath), 1);
+  EXPECT_EQ(status(exe + " --nope"), 2);
+}
+
+}  // namespace
+}  // namespace turnaki

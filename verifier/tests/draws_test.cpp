@@ -1,0 +1,115 @@
+#include "draws.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "record.hpp"
+#include "support.hpp"
+#include "text.hpp"
+
+namespace turnaki {
+namespace {
+
+using test::witnessOf;
+
+const std::vector<DrawEntry> kAnnBo = {{"a1", "Ann", 2, true}, {"b2", "Bo ", std::nullopt, false}};
+
+TEST(Draws, WorkedExampleCanonicalLinesAndDigest) {
+  const WinnerOptions options{true, 1, false};
+  const std::vector<std::string> lines = winnersLines(kAnnBo, options);
+  EXPECT_EQ(lines, (std::vector<std::string>{"2:a1|3:Ann|1:2|4:true", "2:b2|3:Bo |1:1|5:false",
+                                             "weighted=true", "count=1", "repeats=false"}));
+  const std::string d =
+      "turnaki/winners/v1|21:2:a1|3:Ann|1:2|4:true|22:2:b2|3:Bo |1:1|5:false|13:weighted=true|7:"
+      "count=1|13:repeats=false";
+  EXPECT_EQ(inputDigest(kWinnersDomain, lines), toHex(sha256(d)));
+  EXPECT_EQ(inputDigest("turnaki/shuffle/v1", {}),
+            toHex(sha256(std::string_view("turnaki/shuffle/v1"))));
+  for (std::uint8_t seed = 0; seed < 5; ++seed) {
+    EXPECT_EQ(drawWinners(witnessOf(seed), kAnnBo, options), std::vector<std::size_t>{0});
+  }
+}
+
+TEST(Draws, DigestMeasuresCodeUnitsAndEncodesLoneSurrogates) {
+  const std::string lone = "\xED\xA0\x80";
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  EXPECT_EQ(inputDigest("d", {emoji, lone}),
+            toHex(sha256(std::string_view("d|2:" + emoji + "|1:\xEF\xBF\xBD"))));
+}
+
+TEST(Draws, ScaledWeight) {
+  const std::vector<std::pair<std::optional<double>, double>> weighted = {
+      {std::nullopt, 1000}, {0.0005, 1},   {2.5, 2500}, {0.00149, 1}, {0.0004, 1}, {-3, 1}, {0, 1},
+      {INFINITY, 1},        {999, 999000}, {0.0015, 2},
+  };
+  for (const auto& [weight, scaled] : weighted) {
+    EXPECT_EQ(scaledWeight(DrawEntry{"x", "x", weight, true}, true), scaled);
+    EXPECT_EQ(scaledWeight(DrawEntry{"x", "x", weight, true}, false), 1);
+  }
+}
+
+TEST(Draws, ParameterNormalisation) {
+  EXPECT_EQ(normaliseWinnerCount(2.9), 2);
+  EXPECT_EQ(normaliseWinnerCount(0), 1);
+  EXPECT_EQ(normaliseWinnerCount(-4), 1);
+  EXPECT_EQ(normaliseWinnerCount(NAN), 1);
+  EXPECT_EQ(normaliseTeamCount(3, 5), 3);
+  EXPECT_EQ(normaliseTeamCount(10, 4), 4);
+  EXPECT_EQ(normaliseTeamCount(0, 4), 1);
+  EXPECT_EQ(normaliseTeamCount(2, 0), 1);
+  EXPECT_EQ(normaliseSampleSize(NAN), 0);
+  EXPECT_EQ(normaliseSampleSize(-2), 0);
+  EXPECT_EQ(normaliseSampleSize(2.7), 2);
+  EXPECT_EQ(winnersLines({}, WinnerOptions{false, 2.9, true}),
+            (std::vector<std::string>{"weighted=false", "count=2", "repeats=true"}));
+  EXPECT_EQ(sampleLines({"x"}, 0), (std::vector<std::string>{"x", "size=0"}));
+  EXPECT_EQ(teamsLines({"a", "b"}, 7), (std::vector<std::string>{"a", "b", "teams=2"}));
+}
+
+TEST(Draws, WinnersSkipIneligibleEntries) {
+  const std::vector<DrawEntry> none = {{"a", "  ", 1, true}, {"b", "Bo", 1, false}};
+  EXPECT_TRUE(drawWinners(witnessOf(1), none, {}).empty());
+
+  const std::vector<DrawEntry> entries = test::sampleEntries();  // d disabled, e blank
+  const auto all = drawWinners(witnessOf(2), entries, WinnerOptions{true, 10, false});
+  EXPECT_EQ(std::set<std::size_t>(all.begin(), all.end()), (std::set<std::size_t>{0, 1, 2, 5}));
+  EXPECT_EQ(all.size(), 4u);
+
+  const std::vector<DrawEntry> two = {{"a", "A", 1, true}, {"b", "B", 1, true}};
+  EXPECT_EQ(drawWinners(witnessOf(3), two, WinnerOptions{false, 5, true}).size(), 5u);
+}
+
+TEST(Draws, UnweightedIgnoresStoredWeights) {
+  const std::vector<DrawEntry> heavy = {{"a", "A", 999, true}, {"b", "B", 0.001, true}};
+  const std::vector<DrawEntry> flat = {{"a", "A", 1, true}, {"b", "B", 1, true}};
+  for (std::uint8_t seed = 0; seed < 20; ++seed) {
+    EXPECT_EQ(drawWinners(witnessOf(seed), heavy, {}), drawWinners(witnessOf(seed), flat, {}));
+  }
+}
+
+TEST(Draws, Teams) {
+  const std::vector<std::string> five = {"A", "B", "C", "D", "E"};
+  const auto teams = drawTeams(witnessOf(1), five, 3);
+  ASSERT_EQ(teams.size(), 3u);
+  EXPECT_EQ(teams[0].size(), 2u);
+  EXPECT_EQ(teams[1].size(), 2u);
+  EXPECT_EQ(teams[2].size(), 1u);
+  EXPECT_EQ(drawTeams(witnessOf(1), {"A", "B", "C", "D"}, 10).size(), 4u);
+  EXPECT_EQ(drawTeams(witnessOf(1), {}, 3), (std::vector<std::vector<std::string>>{{}}));
+  EXPECT_EQ(drawTeams(witnessOf(1), five, 0).size(), 1u);
+}
+
+TEST(Draws, SampleTakesTheFrontOfTheShuffle) {
+  const std::vector<std::string> items = {"p", "q", "r", "s", "t", "u"};
+  EXPECT_TRUE(drawSample(witnessOf(1), items, 0).empty());
+  const auto three = drawSample(witnessOf(1), items, 3);
+  const auto all = drawSample(witnessOf(1), items, 50);
+  ASSERT_EQ(three.size(), 3u);
+  ASSERT_EQ(all.size(), 6u);
+  EXPECT_TRUE(std::equal(three.begin(), three.end(), all.begin()));
+  EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), 6u);
+}
+
+}  // namespace
+}  // namespace turnaki

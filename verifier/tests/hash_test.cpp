@@ -1,0 +1,61 @@
+#include "hash.hpp"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+namespace turnaki {
+namespace {
+
+TEST(Hash, Sha256KnownDigests) {
+  EXPECT_EQ(toHex(sha256(std::string_view(""))),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(toHex(sha256(std::string_view("abc"))),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Hash, HmacMatchesRfc4231) {
+  const Bytes key1(20, 0x0b);
+  EXPECT_EQ(toHex(hmacSha256(key1, asBytes("Hi There"))),
+            "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+  // Case 6: a key longer than the 64-byte block is hashed first.
+  const Bytes key6(131, 0xaa);
+  EXPECT_EQ(
+      toHex(hmacSha256(key6, asBytes("Test Using Larger Than Block-Size Key - Hash Key First"))),
+      "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+}
+
+TEST(Hash, HmacAgreesWithOpenSslForEveryKeyAndMessageLength) {
+  for (std::size_t keyLength : {0u, 1u, 32u, 63u, 64u, 65u, 200u}) {
+    for (std::size_t messageLength : {0u, 1u, 22u, 55u, 56u, 64u, 119u, 300u}) {
+      Bytes key(keyLength), message(messageLength);
+      for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 13 + 1);
+      for (std::size_t i = 0; i < message.size(); ++i) message[i] = static_cast<std::uint8_t>(i);
+      Digest expected{};
+      unsigned int length = 0;
+      static const std::uint8_t kNoKey = 0;  // OpenSSL refuses a null key pointer
+      HMAC(EVP_sha256(), key.empty() ? &kNoKey : key.data(), static_cast<int>(key.size()),
+           message.data(), message.size(), expected.data(), &length);
+      EXPECT_EQ(hmacSha256(key, message), expected) << keyLength << "/" << messageLength;
+    }
+  }
+}
+
+TEST(Hash, FromHex) {
+  EXPECT_EQ(fromHex("ABcd"), (Bytes{0xAB, 0xCD}));
+  EXPECT_EQ(fromHex(""), Bytes{});
+  EXPECT_EQ(fromHex("abc"), std::nullopt);
+  EXPECT_EQ(fromHex("zz"), std::nullopt);
+  EXPECT_EQ(fromHex("0g"), std::nullopt);
+  EXPECT_EQ(toHex(Bytes{0x00, 0xff, 0x1a}), "00ff1a");
+}
+
+TEST(Hash, ConstantTimeEqual) {
+  EXPECT_TRUE(constantTimeEqual(Bytes{1, 2, 3}, Bytes{1, 2, 3}));
+  EXPECT_FALSE(constantTimeEqual(Bytes{1, 2, 3}, Bytes{1, 2, 4}));
+  EXPECT_FALSE(constantTimeEqual(Bytes{1, 2, 3}, Bytes{1, 2}));
+  EXPECT_TRUE(constantTimeEqual(Bytes{}, Bytes{}));
+}
+
+}  // namespace
+}  // namespace turnaki
