@@ -42,6 +42,14 @@ export function freshWitness(): Uint8Array {
   return secureRandomBytes(WITNESS_BYTES);
 }
 
+/** Many witnesses at once, one per draw of a long run, from a single call to the secure source. */
+export function freshWitnesses(count: number): Uint8Array[] {
+  const pool = secureRandomBytes(count * WITNESS_BYTES);
+  return Array.from({ length: count }, (_, i) =>
+    pool.subarray(i * WITNESS_BYTES, (i + 1) * WITNESS_BYTES),
+  );
+}
+
 /** A uniform number in [0, 1) straight from the secure source, for places that keep no record. */
 export function uniformUnrecorded(): number {
   return uniformFromBytes(secureRandomBytes(8));

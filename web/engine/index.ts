@@ -5,6 +5,7 @@ export {
   ENTROPY_UNAVAILABLE_MESSAGE,
   secureRandomBytes,
   freshWitness,
+  freshWitnesses,
   uniformUnrecorded,
 } from "./entropy";
 export { DrawStream } from "./stream";

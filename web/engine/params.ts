@@ -23,12 +23,28 @@ export function normalizeSampleSize(sampleSize: unknown): number {
 }
 
 // Unicode White_Space, which is not quite what String.prototype.trim removes (that adds U+FEFF
-// and misses U+0085); verifiers in other languages can reproduce this set exactly.
-const BLANK = /^\p{White_Space}*$/u;
+// and misses U+0085); verifiers in other languages can reproduce this set exactly. Every member
+// is one UTF-16 code unit, so the test runs per unit.
+function isWhiteSpaceUnit(u: number): boolean {
+  if (u <= 0x20) return u === 0x20 || (u >= 0x09 && u <= 0x0d);
+  if (u < 0x85) return false;
+  return (
+    u === 0x85 ||
+    u === 0xa0 ||
+    u === 0x1680 ||
+    (u >= 0x2000 && u <= 0x200a) ||
+    u === 0x2028 ||
+    u === 0x2029 ||
+    u === 0x202f ||
+    u === 0x205f ||
+    u === 0x3000
+  );
+}
 
 /** True when the text holds nothing but white space. */
 export function isBlank(text: string): boolean {
-  return BLANK.test(text);
+  for (let i = 0; i < text.length; i++) if (!isWhiteSpaceUnit(text.charCodeAt(i))) return false;
+  return true;
 }
 
 /** A candidate that takes part in draws: not switched off and not blank. */

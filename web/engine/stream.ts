@@ -18,8 +18,9 @@ export class DrawStream {
   private block: Uint8Array = new Uint8Array(0);
   private offset = 0;
   private counter = 0;
-  // The HMAC keyed once per stream; each block clones it, so a block costs one short HMAC.
-  private readonly keyed: _HMAC<_SHA256>;
+  // Most draws read a single block, so the first block uses a throwaway keyed HMAC; a stream that
+  // goes on keys one HMAC state once and clones it per block (two compressions a block).
+  private keyed: _HMAC<_SHA256> | undefined;
   private scratch: _HMAC<_SHA256> | undefined;
   private readonly message: Uint8Array;
 
@@ -29,7 +30,6 @@ export class DrawStream {
     }
     this.key = Uint8Array.from(witness);
     this.domainBytes = utf8Encode(domain);
-    this.keyed = hmac.create(nobleSha256, this.key) as _HMAC<_SHA256>;
     this.message = new Uint8Array(this.domainBytes.length + 4);
     this.message.set(this.domainBytes);
   }
@@ -51,8 +51,14 @@ export class DrawStream {
     this.message[n + 1] = (c >>> 16) & 255;
     this.message[n + 2] = (c >>> 8) & 255;
     this.message[n + 3] = c & 255;
-    const mac = this.keyed._cloneInto(this.scratch);
-    this.scratch = mac;
+    let mac: _HMAC<_SHA256>;
+    if (c === 0) {
+      mac = hmac.create(nobleSha256, this.key) as _HMAC<_SHA256>;
+    } else {
+      this.keyed ??= hmac.create(nobleSha256, this.key) as _HMAC<_SHA256>;
+      mac = this.keyed._cloneInto(this.scratch);
+      this.scratch = mac;
+    }
     mac.update(this.message);
     const block = this.block.length === BLOCK_BYTES ? this.block : new Uint8Array(BLOCK_BYTES);
     mac.digestInto(block);
