@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import {
   TurnakiEntropyUnavailableError,
   freshWitness,
+  freshWitnesses,
   secureRandomBytes,
   uniformFromBytes,
   uniformUnrecorded,
@@ -22,6 +23,15 @@ describe("secure randomness", () => {
     const b = freshWitness();
     expect(a.length).toBe(32);
     expect(a).not.toEqual(b);
+  });
+
+  it("hands out many distinct witnesses from one call for long runs", () => {
+    const spy = vi.spyOn(globalThis.crypto, "getRandomValues");
+    const ws = freshWitnesses(1000);
+    expect(spy).toHaveBeenCalledTimes(1);
+    spy.mockRestore();
+    expect(ws.every((w) => w.length === 32)).toBe(true);
+    expect(new Set(ws.map((w) => w.join())).size).toBe(1000);
   });
 
   it("fills requests beyond one getRandomValues call", () => {
