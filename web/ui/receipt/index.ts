@@ -1,0 +1,18 @@
+export {
+  InlineReceipt,
+  ReceiptSet,
+  ReceiptTicket,
+  type ReceiptProps,
+  type ReceiptSetItem,
+} from "./Receipts";
+export {
+  checkAndAnnounce,
+  checkReceipt,
+  copyRecord,
+  copyText,
+  groupedCommitment,
+  recordIdentity,
+  statusText,
+  type ReceiptMode,
+  type ReceiptStatus,
+} from "./receiptCheck";
