@@ -1,10 +1,136 @@
-import { t } from "../shell/i18n";
+import { useEffect, useRef } from "react";
+import { Dialog } from "../ui";
+import { useI18n } from "../shell/i18n";
+import { activeWheel, isSpinLocked, useWheelLibrary } from "./store";
+import { EntriesEditor } from "./studio/EntriesEditor";
+import { HistoryPanel } from "./studio/HistoryPanel";
+import { MultiView } from "./studio/MultiView";
+import { ResultView } from "./studio/ResultView";
+import { SingleView } from "./studio/SingleView";
+import { spinFromStudio } from "./studio/spinActions";
+import "./studio/studio.css";
+
+/** Space spins when nothing else wants the key: no field, list, dialog or running spin. */
+function useSpinKeys(spinButtonRef: React.RefObject<HTMLButtonElement | null>) {
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      const focus = document.activeElement;
+      const free = !focus || focus === document.body || focus === spinButtonRef.current;
+      if (!free || document.querySelector("dialog[open], [role='menu']")) return;
+      if (event.key === "Escape") {
+        const state = useWheelLibrary.getState();
+        if (state.stageResult) state.setStudioView({ stageResult: null });
+        return;
+      }
+      if (event.code !== "Space" && event.key !== " ") return;
+      if (event.repeat || event.defaultPrevented) return;
+      if (useWheelLibrary.getState().isSpinning || isSpinLocked()) return;
+      event.preventDefault();
+      void spinFromStudio();
+    };
+    window.addEventListener("keydown", onKey);
+    return () => window.removeEventListener("keydown", onKey);
+  }, [spinButtonRef]);
+}
 
 /** The Wheel Spin tool; the studio shell mounts it on the wheel route. */
 export function WheelStudio() {
+  const { t } = useI18n();
+  const wheels = useWheelLibrary((s) => s.wheels);
+  const wheel = useWheelLibrary(activeWheel);
+  const multiView = useWheelLibrary((s) => s.multiView);
+  const isSpinning = useWheelLibrary((s) => s.isSpinning);
+  const popupResult = useWheelLibrary((s) => s.popupResult);
+  const { selectWheel, createWheel, toggleMultiView, setStudioView } = useWheelLibrary.getState();
+  const spinButtonRef = useRef<HTMLButtonElement>(null);
+  useSpinKeys(spinButtonRef);
+
+  if (!wheel) {
+    return (
+      <section className="wheel-studio wheel-studio--empty">
+        <button type="button" className="spin-button" onClick={() => createWheel()}>
+          {t("studio.newWheel")}
+        </button>
+      </section>
+    );
+  }
+
   return (
-    <section aria-label={t("studio.wheelTitle")}>
-      <p>{t("studio.comingSoon")}</p>
+    <section
+      className="wheel-studio"
+      aria-label={t("studio.wheelTitle")}
+      data-spinning={isSpinning}
+    >
+      <header className="wheel-studio__header">
+        <h1 className="wheel-studio__title">{wheel.title}</h1>
+        <div className="wheel-studio__tools">
+          <label className="wheel-studio__picker">
+            <span className="visually-hidden">{t("studio.chooseWheel")}</span>
+            <select
+              value={wheel.id}
+              disabled={isSpinning}
+              onChange={(event) => selectWheel(event.target.value)}
+            >
+              {wheels.map((w) => (
+                <option key={w.id} value={w.id}>
+                  {w.title}
+                </option>
+              ))}
+            </select>
+          </label>
+          <button
+            type="button"
+            className="studio-button"
+            disabled={isSpinning}
+            onClick={() => createWheel(t("studio.newWheel"))}
+          >
+            {t("studio.newWheel")}
+          </button>
+          <button
+            type="button"
+            className="studio-button"
+            aria-pressed={multiView}
+            disabled={isSpinning}
+            onClick={toggleMultiView}
+          >
+            {t("studio.multiView")}
+          </button>
+        </div>
+      </header>
+      <div className="wheel-studio__body">
+        <div className="wheel-studio__stage">
+          {multiView ? (
+            <MultiView spinButtonRef={spinButtonRef} />
+          ) : (
+            <SingleView wheel={wheel} spinButtonRef={spinButtonRef} />
+          )}
+        </div>
+        <aside className="wheel-studio__side">
+          <EntriesEditor wheel={wheel} />
+          {/* The odds strip goes here, under the entries. */}
+          <div className="wheel-studio__odds" data-slot="odds" />
+          <HistoryPanel wheel={wheel} />
+        </aside>
+      </div>
+      <Dialog
+        open={popupResult !== null && !isSpinning}
+        onClose={() => setStudioView({ popupResult: null })}
+        title={t("result.winners")}
+        closeLabel={t("common.close")}
+        className="winner-dialog"
+      >
+        {popupResult && (
+          <ResultView
+            variant="popup"
+            entries={popupResult}
+            onClose={() => setStudioView({ popupResult: null })}
+            onSpinAgain={() => {
+              setStudioView({ popupResult: null });
+              void spinFromStudio();
+            }}
+          />
+        )}
+      </Dialog>
     </section>
   );
 }

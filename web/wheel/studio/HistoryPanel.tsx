@@ -1,0 +1,46 @@
+import { useI18n } from "../../shell/i18n";
+import { InlineReceipt } from "../../ui";
+import type { Wheel } from "../documents";
+
+const SHOWN = 12;
+
+/** The wheel's newest draws, each with its receipt. */
+export function HistoryPanel({ wheel }: { wheel: Wheel }) {
+  const { t, formatDateTime } = useI18n();
+  const shown = wheel.history.slice(0, SHOWN);
+  return (
+    <section className="studio-card history" aria-labelledby="history-title">
+      <h2 id="history-title" className="studio-card__title">
+        {t("history.title")}
+      </h2>
+      {shown.length === 0 ? (
+        <div className="history__empty">
+          <p>{t("history.empty")}</p>
+          <p className="studio-muted">{t("history.emptyHint")}</p>
+        </div>
+      ) : (
+        <ol className="history__list" data-testid="history-list">
+          {shown.map((h) => (
+            <li
+              key={h.id}
+              className="history__item"
+              data-testid="history-item"
+              data-winner-entry-id={h.winnerEntryId ?? ""}
+            >
+              <div className="history__line">
+                <span className="history__winner">
+                  {h.place !== undefined && <span className="history__place">{h.place}.</span>}
+                  {h.winnerText}
+                </span>
+                <span className="history__time">
+                  {t("result.drawShort", { number: h.spinNumber })} · {formatDateTime(h.timestamp)}
+                </span>
+              </div>
+              {h.record && <InlineReceipt record={h.record} inputs={h.recordInputs} />}
+            </li>
+          ))}
+        </ol>
+      )}
+    </section>
+  );
+}
