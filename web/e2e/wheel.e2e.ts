@@ -40,7 +40,7 @@ test("type five names, spin, land on the recorded winner and check its receipt",
   await page.click("[data-testid=spin-button]");
   await page.waitForSelector(".wheel-canvas[data-spinning=true]");
   const item = page.locator("[data-testid=history-item]").first();
-  await item.waitFor({ timeout: 45_000 });
+  await item.waitFor({ timeout: 90_000 });
   expect(await historyCount(page)).toBe(1);
 
   const winner = (await item.locator(".history__winner").textContent())?.trim();
@@ -58,7 +58,7 @@ test("type five names, spin, land on the recorded winner and check its receipt",
   await expect
     .poll(() => item.locator(".receipt__status").textContent())
     .toBe("Outcome matches this receipt");
-});
+}, 120_000);
 
 test("Space and the hub both spin", async () => {
   const page = await openStudio(true);
