@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { WheelStudio } from "../../wheel";
+import { WheelStudio, startStudio, useAppearanceEffects } from "../../wheel";
 import { selectStudioPage, type StudioPage } from "../routes/pageSelection";
 import { useNavigation, useRoute } from "../routes/navigation";
 import { PlannedPage } from "./PlannedPage";
@@ -24,12 +24,16 @@ const PLANNED: Readonly<Record<Exclude<StudioPage, "wheel">, readonly [string, s
   spinSheet: ["menu.spinSheet", "planned.spinSheet.body"],
 };
 
+// The studio's documents and preferences come from the device as soon as it loads.
+startStudio();
+
 const BACK_TO_WHEEL: ReadonlySet<StudioPage> = new Set(["verify", "overlayControl"]);
 
 /** The studio: every non-home route, picking its page from the route. */
 export function Studio() {
   const route = useRoute();
   const setNavLocked = useNavigation((state) => state.setNavLocked);
+  useAppearanceEffects();
   // A spin cannot outlive the studio.
   useEffect(() => () => setNavLocked(false), [setNavLocked]);
 

@@ -59,3 +59,4 @@ export { celebrateWinners, throwConfetti, type ConfettiThrow } from "./confetti"
 export { installStudioEffects } from "./studioEffects";
 export { moveLegacyBackgrounds } from "./legacyBackgrounds";
 export { startStudio } from "./studioStart";
+export { useAppearanceEffects } from "./appearanceEffects";
