@@ -22,14 +22,13 @@ export function normalizeSampleSize(sampleSize: unknown): number {
   return Math.max(0, s);
 }
 
-// Unicode White_Space, which is not quite what String.prototype.trim removes (that adds U+FEFF
-// and misses U+0085); verifiers in other languages can reproduce this set exactly. Every member
-// is one UTF-16 code unit, so the test runs per unit.
+// White space as String.prototype.trim removes it (ECMAScript WhiteSpace and LineTerminator), so
+// the wheel, the odds and the draw agree on blank entries; listed unit by unit (every member is a
+// single UTF-16 code unit) so verifiers in other languages can reproduce the set exactly.
 function isWhiteSpaceUnit(u: number): boolean {
   if (u <= 0x20) return u === 0x20 || (u >= 0x09 && u <= 0x0d);
-  if (u < 0x85) return false;
+  if (u < 0xa0) return false;
   return (
-    u === 0x85 ||
     u === 0xa0 ||
     u === 0x1680 ||
     (u >= 0x2000 && u <= 0x200a) ||
@@ -37,7 +36,8 @@ function isWhiteSpaceUnit(u: number): boolean {
     u === 0x2029 ||
     u === 0x202f ||
     u === 0x205f ||
-    u === 0x3000
+    u === 0x3000 ||
+    u === 0xfeff
   );
 }
 

@@ -56,4 +56,13 @@ describe("numbers, weights and parameters", () => {
   it.each(w.blank)("blank: $text", ({ text, blank }) => {
     expect(isBlank(text)).toBe(blank);
   });
+
+  it("agrees with trim on every code unit", () => {
+    const disagree: number[] = [];
+    for (let u = 0; u < 0x10000; u++) {
+      const t = String.fromCharCode(u);
+      if (isBlank(t) !== (t.trim() === "")) disagree.push(u);
+    }
+    expect(disagree).toEqual([]);
+  });
 });

@@ -338,7 +338,7 @@ function doubleBits(n: number): string {
   ].map((text) => ({ text, blank: E.isBlank(text) }));
   write("weights.json", {
     description:
-      "scaledWeight: weight (a number, null, or the key left out for absent; NaN and Infinity written as texts), weighted -> scaled. entryWeight (the stored-weight rule used when reading record inputs): weight ('absent' = key missing) -> result. normalizeWinnerCount / normalizeTeamCount (with the number of names) / normalizeSampleSize: value (key left out = absent) -> result. blank: text -> whether it holds only Unicode White_Space code points (U+0009-000D, 0020, 0085, 00A0, 1680, 2000-200A, 2028, 2029, 202F, 205F, 3000); a blank entry is never drawn.",
+      "scaledWeight: weight (a number, null, or the key left out for absent; NaN and Infinity written as texts), weighted -> scaled. entryWeight (the stored-weight rule used when reading record inputs): weight ('absent' = key missing) -> result. normalizeWinnerCount / normalizeTeamCount (with the number of names) / normalizeSampleSize: value (key left out = absent) -> result. blank: text -> whether it holds only white space as JavaScript's trim removes it (U+0009-000D, 0020, 00A0, 1680, 2000-200A, 2028, 2029, 202F, 205F, 3000, FEFF); a blank entry is never drawn.",
     scaledWeight: ws,
     entryWeight: entryWeights,
     winnerCount: counts,
