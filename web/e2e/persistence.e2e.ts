@@ -1,0 +1,156 @@
+import { afterAll, beforeAll, expect, test } from "vitest";
+import type { Page } from "playwright-core";
+import { launchBrowser, type TestBrowser } from "./support/browser";
+
+let browser: TestBrowser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser.close();
+});
+
+const LIBRARY_KEY = "turnaki:v12";
+const NAMES = ["Ann", "Bo", "Cyrus", "Di"];
+
+async function studio(page: Page): Promise<void> {
+  await page.waitForSelector("[data-testid=entries-text]");
+}
+
+async function typeEntries(page: Page, names: readonly string[]): Promise<void> {
+  await page.fill("[data-testid=entries-text]", names.join("\n"));
+  await page.locator("[data-testid=entries-text]").blur();
+  await page.waitForSelector(`.wheel-canvas[data-slices="${names.length}"]`);
+}
+
+const stored = (page: Page) =>
+  page.evaluate((key) => window.localStorage.getItem(key), LIBRARY_KEY);
+
+/** Waits until the deferred writer has stored a library whose text satisfies `ready`. */
+async function savedWhen(page: Page, ready: (text: string) => boolean): Promise<string> {
+  await expect.poll(async () => ready((await stored(page)) ?? ""), { timeout: 10_000 }).toBe(true);
+  return (await stored(page))!;
+}
+
+test("a reload keeps the wheels, history and receipts, and Check still matches", async () => {
+  const { page } = await browser.open("/wheelspin");
+  await page.emulateMedia({ reducedMotion: "reduce" });
+  await studio(page);
+  await typeEntries(page, NAMES);
+  await page.click("[data-testid=wheel-hub]");
+  const item = page.locator("[data-testid=history-item]").first();
+  await item.waitFor();
+  const winner = (await item.locator(".history__winner").textContent())?.trim();
+  await savedWhen(page, (text) => text.includes('"history":[{'));
+
+  await page.reload();
+  await studio(page);
+  expect(await page.inputValue("[data-testid=entries-text]")).toBe(NAMES.join("\n"));
+  const kept = page.locator("[data-testid=history-item]");
+  expect(await kept.count()).toBe(1);
+  expect((await kept.first().locator(".history__winner").textContent())?.trim()).toBe(winner);
+  await kept.first().getByRole("button", { name: "Check" }).click();
+  await expect
+    .poll(() => kept.first().locator(".receipt__status").textContent())
+    .toBe("Outcome matches this receipt");
+});
+
+test("a full storage keeps the last saved copy and says so once", async () => {
+  const { page } = await browser.open("/wheelspin");
+  await studio(page);
+  await typeEntries(page, NAMES);
+  const lastSaved = await savedWhen(page, (text) => text.includes('"Cyrus"'));
+
+  // Fill local storage until not even one more character fits.
+  const filled = await page.evaluate(() => {
+    let chunk = "x".repeat(1 << 20);
+    let i = 0;
+    while (chunk.length > 0) {
+      try {
+        window.localStorage.setItem(`filler-${i++}`, chunk);
+      } catch {
+        chunk = chunk.slice(0, Math.floor(chunk.length / 2));
+      }
+    }
+    return i;
+  });
+  expect(filled).toBeGreaterThan(4);
+
+  await typeEntries(page, [...NAMES, "Eve", "Finlay", "Grace"]);
+  const toasts = page.locator("[data-testid=toast]", { hasText: "filled the space" });
+  await toasts.first().waitFor({ timeout: 10_000 });
+  // Count the writer's attempts on the library key, to know when the next save has been tried.
+  await page.evaluate((key) => {
+    const original = Storage.prototype.setItem;
+    const w = window as unknown as { libraryWrites: number };
+    w.libraryWrites = 0;
+    Storage.prototype.setItem = function (k: string, v: string) {
+      if (k === key) w.libraryWrites++;
+      return original.call(this, k, v);
+    };
+  }, LIBRARY_KEY);
+  await typeEntries(page, [...NAMES, "Eve"]);
+  await expect
+    .poll(() => page.evaluate(() => (window as unknown as { libraryWrites: number }).libraryWrites))
+    .toBeGreaterThan(0);
+  // The second failed save falls inside the 12 s quiet time.
+  expect(await toasts.count()).toBe(1);
+  expect(await stored(page)).toBe(lastSaved);
+  // The edit stays on screen for this session.
+  expect(await page.inputValue("[data-testid=entries-text]")).toBe([...NAMES, "Eve"].join("\n"));
+
+  await page.reload();
+  await studio(page);
+  expect(await page.inputValue("[data-testid=entries-text]")).toBe(NAMES.join("\n"));
+});
+
+test("the studio start removes legacy keys and moves an inline background into the media store", async () => {
+  const { page } = await browser.open("/");
+  // A 1 × 1 PNG, as an older release kept it inside the wheel.
+  const png =
+    "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+  await page.evaluate(
+    ({ key, png }) => {
+      const now = new Date().toISOString();
+      window.localStorage.setItem("turnaki:v11", "{}");
+      window.localStorage.setItem("turnaki:spin-board:v2", "{}");
+      window.localStorage.setItem(
+        key,
+        JSON.stringify({
+          state: {
+            wheels: [
+              {
+                id: "w1",
+                title: "Old look",
+                entries: [
+                  { id: "e1", text: "Ann" },
+                  { id: "e2", text: "Bo" },
+                ],
+                settings: { pageBackground: { type: "image", imageUrl: png } },
+                history: [],
+                createdAt: now,
+                updatedAt: now,
+              },
+            ],
+            activeWheelId: "w1",
+          },
+          version: 12,
+        }),
+      );
+    },
+    { key: LIBRARY_KEY, png },
+  );
+  await page.goto(new URL("/wheelspin", page.url()).href);
+  await studio(page);
+  const text = await savedWhen(page, (t) => t.includes("turnaki-asset://background/"));
+  expect(text).not.toContain("data:image/png");
+  expect(JSON.parse(text).state.wheels[0].title).toBe("Old look");
+  const legacy = await page.evaluate(() => [
+    window.localStorage.getItem("turnaki:v11"),
+    window.localStorage.getItem("turnaki:spin-board:v2"),
+  ]);
+  expect(legacy).toEqual([null, null]);
+  await expect
+    .poll(() => page.evaluate(() => document.body.style.backgroundImage))
+    .toContain("blob:");
+});
