@@ -1,0 +1,311 @@
+// The Linux layer: GTK 4 window, WebKitGTK 6.0 web view, the private origin as a custom scheme,
+// the bridge over WebKit's script-message replies and the link opener over GIO.
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <csignal>
+#include <memory>
+#include <string>
+
+#include "bridge.hpp"
+#include "gobject_ptr.hpp"
+#include "identity.hpp"
+#include "platform.hpp"
+#include "scripts.hpp"
+#include "test_probe.hpp"
+
+extern "C" {
+// The icon bundle (a compiled GResource), placed in .rodata by icons_blob.S.
+extern const std::uint8_t turnaki_icons_begin[];
+extern const std::uint8_t turnaki_icons_end[];
+}
+
+namespace turnaki::gtk {
+
+namespace {
+
+class GtkPlatform;
+
+// A bridge call waiting for the desktop to take its URL.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* js)
+      : reply_(webkit_script_message_reply_ref(reply)), js_(JSC_CONTEXT(g_object_ref(js))) {}
+  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void resolve_null() {
+    GObjectPtr<JSCValue> nothing(jsc_value_new_null(js_.get()));
+    webkit_script_message_reply_return_value(reply_, nothing.get());
+  }
+  void reject(const char* error) {
+    webkit_script_message_reply_return_error_message(reply_, error);
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  GObjectPtr<JSCContext> js_;
+};
+
+class GtkPlatform final : public Platform {
+ public:
+  int run(const HostContext& context, int argc, char** argv) override;
+
+ private:
+  static void on_activate(GtkApplication* app, gpointer self);
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,
+                                    WebKitScriptMessageReply* reply, gpointer self);
+  static void on_url_opened(GObject*, GAsyncResult* result, gpointer pending);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
+
+  void register_icons();
+  void register_private_origin(WebKitWebContext* web_context);
+  GObjectPtr<WebKitUserContentManager> make_content_manager();
+  WebKitWebView* make_web_view();
+
+  const HostContext* context_ = nullptr;
+  WebKitWebView* view_ = nullptr;  // owned by the window
+  bool page_loaded_ = false;
+  GObjectPtr<WebKitNetworkSession> session_;
+};
+
+std::string data_folder(const char* base) {
+  GCharPtr path(g_build_filename(base, identity::kIdentifier.data(), nullptr));
+  return path.get();
+}
+
+void GtkPlatform::register_icons() {
+  GBytes* bytes = g_bytes_new_static(turnaki_icons_begin,
+                                     static_cast<gsize>(turnaki_icons_end - turnaki_icons_begin));
+  GError* raw_error = nullptr;
+  GResource* icons = g_resource_new_from_data(bytes, &raw_error);
+  g_bytes_unref(bytes);
+  if (!icons) {
+    GErrorPtr error(raw_error);
+    fail_to_start(std::string("the application icon is damaged: ") + error->message);
+  }
+  g_resources_register(icons);  // stays registered for the life of the process
+  g_resource_unref(icons);
+  gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
+                                   TURNAKI_ICON_RESOURCE_PATH);
+  gtk_window_set_default_icon_name(identity::kIdentifier.data());
+}
+
+struct RequestJob {
+  const HostContext* context;
+  std::string url;
+  AssetResponse response;
+};
+
+void GtkPlatform::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  auto job = std::make_unique<RequestJob>(
+      RequestJob{platform->context_, webkit_uri_scheme_request_get_uri(request), {}});
+  // Decompression runs on a worker thread so a large script never stalls the window.
+  GTask* task = g_task_new(
+      request, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer) {
+        auto* finished = WEBKIT_URI_SCHEME_REQUEST(source);
+        std::unique_ptr<RequestJob> done(
+            static_cast<RequestJob*>(g_task_propagate_pointer(G_TASK(result), nullptr)));
+        AssetResponse& response = done->response;
+        if (!response.error.empty()) {
+          GErrorPtr error(
+              g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, response.error.c_str()));
+          webkit_uri_scheme_request_finish_error(finished, error.get());
+          return;
+        }
+        auto body = std::make_unique<std::string>(std::move(response.body));
+        GBytes* bytes = g_bytes_new_with_free_func(
+            body->data(), body->size(),
+            [](gpointer b) { std::unique_ptr<std::string> freed(static_cast<std::string*>(b)); },
+            body.get());
+        body.release();  // now owned by the bytes
+        GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
+        const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
+        g_bytes_unref(bytes);
+        GObjectPtr<WebKitURISchemeResponse> answer(
+            webkit_uri_scheme_response_new(stream.get(), size));
+        webkit_uri_scheme_response_set_status(answer.get(), 200, nullptr);
+        const std::string type(response.content_type);
+        webkit_uri_scheme_response_set_content_type(answer.get(), type.c_str());
+        // Also as a header, so the page's fetch() sees it as it would over http.
+        SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+        soup_message_headers_append(headers, "Content-Type", type.c_str());
+        webkit_uri_scheme_response_set_http_headers(answer.get(), headers);
+        webkit_uri_scheme_request_finish_with_response(finished, answer.get());
+      },
+      nullptr);
+  g_task_set_task_data(task, job.release(), nullptr);
+  g_task_run_in_thread(task, [](GTask* t, gpointer, gpointer data, GCancellable*) {
+    auto* running = static_cast<RequestJob*>(data);
+    running->response = serve_request(*running->context, running->url);
+    g_task_return_pointer(t, running, [](gpointer j) {
+      std::unique_ptr<RequestJob> unclaimed(static_cast<RequestJob*>(j));
+    });
+  });
+  g_object_unref(task);
+}
+
+void GtkPlatform::register_private_origin(WebKitWebContext* web_context) {
+  const std::string scheme(identity::kScheme);
+  webkit_web_context_register_uri_scheme(web_context, scheme.c_str(), on_scheme_request, this,
+                                         nullptr);
+  // Secure so the page gets Web Crypto, storage and a secure context; CORS-enabled so its own
+  // modules and fetches work as they do over http.
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+}
+
+void GtkPlatform::on_url_opened(GObject*, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PendingReply> pending(static_cast<PendingReply*>(data));
+  GError* raw_error = nullptr;
+  if (!g_app_info_launch_default_for_uri_finish(result, &raw_error)) {
+    GErrorPtr error(raw_error);
+    pending->reject(error->message);
+    return;
+  }
+  pending->resolve_null();
+}
+
+gboolean GtkPlatform::on_bridge_message(WebKitUserContentManager*, JSCValue* message,
+                                        WebKitScriptMessageReply* reply, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  // The bridge belongs to the main window's own content; a page from elsewhere gets nothing.
+  const char* page = webkit_web_view_get_uri(platform->view_);
+  const std::string own_prefix = std::string(platform->context_->origin) + "/";
+  if (!page || !std::string_view(page).starts_with(own_prefix)) {
+    webkit_script_message_reply_return_error_message(reply, "not allowed from this page");
+    return TRUE;
+  }
+  GCharPtr text(jsc_value_to_string(message));
+  const auto request = parse_bridge_message(text ? text.get() : "");
+  if (const auto* refusal = std::get_if<Refusal>(&request)) {
+    webkit_script_message_reply_return_error_message(reply, refusal->message.c_str());
+    return TRUE;
+  }
+  auto pending = std::make_unique<PendingReply>(reply, jsc_value_get_context(message));
+  GObjectPtr<GdkAppLaunchContext> launch(
+      gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(platform->view_))));
+  g_app_info_launch_default_for_uri_async(std::get<OpenUrl>(request).url.c_str(),
+                                          G_APP_LAUNCH_CONTEXT(launch.get()), nullptr,
+                                          on_url_opened, pending.release());
+  return TRUE;
+}
+
+GObjectPtr<WebKitUserContentManager> GtkPlatform::make_content_manager() {
+  GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+  const std::string handler(kBridgeHandler);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager.get(),
+                                                                         handler.c_str(), nullptr);
+  const std::string signal = "script-message-with-reply-received::" + handler;
+  g_signal_connect(manager.get(), signal.c_str(), G_CALLBACK(on_bridge_message), this);
+
+  // Taken once, before the page can replace window.webkit.
+  const std::string post = "(() => { const h = window.webkit.messageHandlers." + handler +
+                           "; return (m) => h.postMessage(m); })()";
+  const std::string source = bridge_script(post) + click_interceptor_script();
+  const std::string own_pages = std::string(context_->origin) + "/*";
+  const char* allow[] = {own_pages.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(manager.get(), script);
+  webkit_user_script_unref(script);
+  return manager;
+}
+
+void GtkPlatform::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkPlatform*>(self)->page_loaded_ = true;
+}
+
+void GtkPlatform::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                            gpointer self) {
+  if (!static_cast<GtkPlatform*>(self)->page_loaded_) {
+    fail_to_start("the web view's process ended before the start page loaded");
+  }
+}
+
+WebKitWebView* GtkPlatform::make_web_view() {
+  const std::string data_dir = data_folder(g_get_user_data_dir());
+  const std::string cache_dir = data_folder(g_get_user_cache_dir());
+  session_.reset(webkit_network_session_new(data_dir.c_str(), cache_dir.c_str()));
+  auto manager = make_content_manager();
+  GObjectPtr<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session_.get(),
+                                            "user-content-manager", manager.get(), "settings",
+                                            settings.get(), nullptr));
+  if (!view) fail_to_start("the web view could not be created");
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  return view;
+}
+
+void GtkPlatform::on_activate(GtkApplication* app, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  const WindowConfig& config = platform->context_->window;
+  platform->register_icons();
+  platform->register_private_origin(webkit_web_context_get_default());
+
+  GtkWidget* window = gtk_application_window_new(app);
+  if (!window) fail_to_start("the window could not be created");
+  const std::string label(config.label), title(config.title);
+  gtk_widget_set_name(window, label.c_str());
+  gtk_window_set_title(GTK_WINDOW(window), title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
+  gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
+
+  platform->view_ = platform->make_web_view();
+  // GTK has no minimum window size of its own; the content's minimum becomes the window's.
+  gtk_widget_set_size_request(GTK_WIDGET(platform->view_), config.min_width, config.min_height);
+  gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(platform->view_));
+  webkit_web_view_load_uri(platform->view_, platform->context_->start_url.c_str());
+  start_test_probe_if_asked(platform->view_);
+  // A session ending or Ctrl+C closes the window as a user would, so the page is left and
+  // its storage flushed before the process ends.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal,
+        [](gpointer application) -> gboolean {
+          GList* windows = gtk_application_get_windows(GTK_APPLICATION(application));
+          if (windows) gtk_window_close(GTK_WINDOW(windows->data));
+          return G_SOURCE_CONTINUE;
+        },
+        app);
+  }
+  gtk_window_present(GTK_WINDOW(window));
+}
+
+int GtkPlatform::run(const HostContext& context, int argc, char** argv) {
+  context_ = &context;
+  if (!gtk_init_check()) {
+    fail_to_start(
+        "no display to open the window on (DISPLAY or WAYLAND_DISPLAY is unset or cannot be "
+        "reached). Without a display, run `make site` and open http://127.0.0.1:4173 in a "
+        "browser.");
+  }
+  const std::string identifier(identity::kIdentifier);
+  // Non-unique: no single-instance lock, every start opens its own window.
+  GObjectPtr<GtkApplication> app(gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE));
+  g_signal_connect(app.get(), "activate", G_CALLBACK(on_activate), this);
+  const int status = g_application_run(G_APPLICATION(app.get()), argc, argv);
+  if (status != 0) fail_to_start("the event loop ended with an error");
+  return status;
+}
+
+}  // namespace
+
+}  // namespace turnaki::gtk
+
+namespace turnaki {
+
+std::unique_ptr<Platform> make_platform() { return std::make_unique<gtk::GtkPlatform>(); }
+
+}  // namespace turnaki

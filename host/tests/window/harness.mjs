@@ -1,0 +1,186 @@
+// Starts the real desktop program in a temporary home and talks to it: the X tools for the
+// window, the program's test probe (TURNAKI_TEST_PROBE) for the page. The caller runs under
+// Xvfb and a session bus (see host/CMakeLists.txt).
+import { execFileSync, spawn } from "node:child_process";
+import { once } from "node:events";
+import {
+  chmodSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
+import { connect } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+
+const bin =
+  process.env.TURNAKI_BIN ?? new URL("../../../build/bin/turnaki", import.meta.url).pathname;
+export const identity = JSON.parse(
+  readFileSync(new URL("../../../identity.json", import.meta.url), "utf8"),
+);
+export const origin = `${identity.linuxScheme}://${identity.privateHostName}`;
+
+// Hang guard for conditions that become true once the program catches up; never a verdict.
+const PATIENCE_MS = 30_000;
+
+export async function eventually(what, check) {
+  const deadline = Date.now() + PATIENCE_MS;
+  let last;
+  for (;;) {
+    last = await check();
+    if (last) return last;
+    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// A home, data, config and cache folder of its own, with a recording program as the default
+// handler for the allowed link schemes.
+export function makeHome() {
+  const root = mkdtempSync(join(tmpdir(), "turnaki-window-"));
+  const dirs = {
+    root,
+    home: join(root, "home"),
+    data: join(root, "data"),
+    config: join(root, "config"),
+    cache: join(root, "cache"),
+    opened: join(root, "opened.log"),
+  };
+  for (const d of [dirs.home, dirs.data, dirs.config, dirs.cache]) mkdirSync(d);
+  const recorder = join(root, "record-open");
+  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${dirs.opened}'\n`);
+  chmodSync(recorder, 0o755);
+  mkdirSync(join(dirs.data, "applications"));
+  const schemes = ["http", "https", "mailto", "tel"].map((s) => `x-scheme-handler/${s}`);
+  writeFileSync(
+    join(dirs.data, "applications", "turnaki-test-recorder.desktop"),
+    [
+      "[Desktop Entry]",
+      "Type=Application",
+      "Name=Turnaki test recorder",
+      `Exec=${recorder} %u`,
+      "NoDisplay=true",
+      `MimeType=${schemes.join(";")};`,
+      "",
+    ].join("\n"),
+  );
+  writeFileSync(
+    join(dirs.config, "mimeapps.list"),
+    [
+      "[Default Applications]",
+      ...schemes.map((s) => `${s}=turnaki-test-recorder.desktop`),
+      "",
+    ].join("\n"),
+  );
+  dirs.env = {
+    ...process.env,
+    HOME: dirs.home,
+    XDG_DATA_HOME: dirs.data,
+    XDG_CONFIG_HOME: dirs.config,
+    XDG_CACHE_HOME: dirs.cache,
+  };
+  dirs.openedUrls = () =>
+    existsSync(dirs.opened) ? readFileSync(dirs.opened, "utf8").split("\n").filter(Boolean) : [];
+  dirs.resetOpened = () => rmSync(dirs.opened, { force: true });
+  dirs.remove = () => rmSync(root, { recursive: true, force: true });
+  return dirs;
+}
+
+export function x11(tool, ...args) {
+  return execFileSync(tool, args, { encoding: "utf8" });
+}
+
+export class Host {
+  static async start(home) {
+    const socket = join(home.root, `probe-${Date.now()}.sock`);
+    const child = spawn(bin, [], {
+      env: { ...home.env, TURNAKI_TEST_PROBE: socket },
+      stdio: ["ignore", "inherit", "inherit"],
+    });
+    const host = new Host(child);
+    host.connection = await eventually("the test probe", () =>
+      existsSync(socket) ? Host.#open(socket) : null,
+    );
+    host.#listen();
+    await eventually("the start page", () =>
+      host.eval(`return location.origin === ${JSON.stringify(origin)}
+        && document.readyState === "complete"`),
+    );
+    host.window = await eventually("the window", () => host.#findWindow());
+    return host;
+  }
+
+  static #open(path) {
+    return new Promise((resolve) => {
+      const c = connect(path);
+      c.once("connect", () => resolve(c));
+      c.once("error", () => resolve(null));
+    });
+  }
+
+  constructor(child) {
+    this.child = child;
+    this.exited = once(child, "exit");
+    this.pending = [];
+    this.buffer = "";
+  }
+
+  #listen() {
+    this.connection.setEncoding("utf8");
+    this.connection.on("data", (chunk) => {
+      this.buffer += chunk;
+      let at;
+      while ((at = this.buffer.indexOf("\n")) >= 0) {
+        const line = this.buffer.slice(0, at);
+        this.buffer = this.buffer.slice(at + 1);
+        this.pending.shift()?.(JSON.parse(line));
+      }
+    });
+  }
+
+  // Runs `body` as an async function in the page and returns its JSON result.
+  async eval(body) {
+    const answer = await new Promise((resolve) => {
+      this.pending.push(resolve);
+      this.connection.write(body.replace(/\n/g, " ") + "\n");
+    });
+    if (!answer.ok) throw new Error(`in page: ${answer.error}`);
+    return answer.value;
+  }
+
+  #findWindow() {
+    try {
+      const ids = x11("xdotool", "search", "--onlyvisible", "--pid", String(this.child.pid));
+      return ids.trim().split("\n")[0] || null;
+    } catch {
+      return null;
+    }
+  }
+
+  geometry() {
+    const info = x11("xwininfo", "-id", this.window);
+    const width = Number(/Width: (\d+)/.exec(info)[1]);
+    const height = Number(/Height: (\d+)/.exec(info)[1]);
+    return { width, height };
+  }
+
+  // Clicks inside the web view at (x, y) with X's real pointer, holding `keys` (e.g. "ctrl").
+  async click(x, y, { button = 1, keys = [] } = {}) {
+    x11("xdotool", "mousemove", "--window", this.window, String(x), String(y));
+    for (const k of keys) x11("xdotool", "keydown", k);
+    x11("xdotool", "click", String(button));
+    for (const k of keys) x11("xdotool", "keyup", k);
+  }
+
+  // Ends the program the way a session does: the window closes, the page is left.
+  async stop() {
+    this.connection?.destroy();
+    if (this.child.exitCode === null) this.child.kill("SIGTERM");
+    const [code, signal] = await this.exited;
+    return { code, signal };
+  }
+}

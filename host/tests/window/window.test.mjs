@@ -1,0 +1,87 @@
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { Host, eventually, identity, makeHome, origin, x11 } from "./harness.mjs";
+
+let home;
+let host;
+before(async () => {
+  home = makeHome();
+  host = await Host.start(home);
+});
+after(async () => {
+  await host?.stop();
+  home?.remove();
+});
+
+test("the window is titled, sized and iconed as configured", () => {
+  assert.match(x11("xprop", "-id", host.window, "_NET_WM_NAME"), /= "Turnaki"$/m);
+  assert.deepEqual(host.geometry(), { width: 1280, height: 820 });
+  const hints = x11("xprop", "-id", host.window, "WM_NORMAL_HINTS");
+  assert.match(hints, /minimum size: 960 by 640/);
+  assert.doesNotMatch(hints, /maximum size/);
+  const icons = x11("xprop", "-id", host.window, "_NET_WM_ICON");
+  for (const size of [16, 32, 48]) assert.match(icons, new RegExp(`Icon \\(${size} x ${size}\\)`));
+});
+
+test("the web view fills the window and can be resized, but not below the minimum", async () => {
+  assert.deepEqual(await host.eval("return [innerWidth, innerHeight]"), [1280, 820]);
+  x11("xdotool", "windowsize", host.window, "1000", "700");
+  await eventually("the larger size", () =>
+    host.eval("return innerWidth === 1000 && innerHeight === 700"),
+  );
+  x11("xdotool", "windowsize", host.window, "500", "400");
+  await eventually("the minimum size", () =>
+    host.eval("return innerWidth === 960 && innerHeight === 640"),
+  );
+  assert.deepEqual(host.geometry(), { width: 960, height: 640 });
+});
+
+test("the start page is the front end's own, served from the private origin", async () => {
+  const page = await host.eval(`return {
+    href: location.href,
+    hostname: location.hostname,
+    title: document.title,
+    ready: document.documentElement.getAttribute("data-app-ready"),
+    rendered: document.getElementById("root")?.childElementCount ?? 0,
+    secure: isSecureContext,
+    bridge: typeof window[${JSON.stringify(identity.bridgeGlobal)}]?.invoke,
+  }`);
+  const { rendered, ...rest } = page;
+  assert.deepEqual(rest, {
+    href: `${origin}/`,
+    hostname: identity.privateHostName,
+    title: "Turnaki",
+    ready: "true",
+    secure: true,
+    bridge: "function",
+  });
+  assert.ok(rendered > 0, "the front end rendered into #root");
+});
+
+test("the page has the web platform the front end relies on", async () => {
+  const facts = await host.eval(`
+    const digest = await crypto.subtle.digest("SHA-256", new TextEncoder().encode("abc"));
+    const html = await (await fetch("/index.html")).text();
+    const fallback = await fetch("/no/such/page");
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open("turnaki-window-test", 1);
+      open.onupgradeneeded = () => open.result.createObjectStore("s");
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    db.close();
+    return {
+      uuid: /^[0-9a-f-]{36}$/.test(crypto.randomUUID()),
+      sha: [...new Uint8Array(digest)].slice(0, 4),
+      sameOrigin: html.includes("<title>Turnaki</title>"),
+      fallback: [fallback.status, fallback.headers.get("content-type")],
+      indexedDB: db.name,
+    };`);
+  assert.deepEqual(facts, {
+    uuid: true,
+    sha: [0xba, 0x78, 0x16, 0xbf],
+    sameOrigin: true,
+    fallback: [200, "text/html"],
+    indexedDB: "turnaki-window-test",
+  });
+});

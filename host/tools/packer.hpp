@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace turnaki::packer {
+
+struct PackStats {
+  std::size_t files = 0;
+  std::size_t distinct = 0;
+  std::uint64_t raw_bytes = 0;
+  std::uint64_t stored_bytes = 0;
+};
+
+// Packs every regular file under `root` into a store blob (layout in store_format.hpp), keyed by
+// its path below `root` with a leading "/". Throws std::runtime_error on unreadable input.
+std::vector<std::uint8_t> pack_directory(const std::filesystem::path& root, int quality,
+                                         PackStats* stats = nullptr);
+
+}  // namespace turnaki::packer
