@@ -18,7 +18,8 @@ $(BUILD)/.setup-stamp: scripts/setup web/package-lock.json
 $(BUILD)/build.ninja: CMakeLists.txt | setup
 	@cmake -S $(ROOT) -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 
-cpp: setup $(BUILD)/build.ninja
+# The desktop host embeds the production web build, so the C++ build needs it first.
+cpp: web-build $(BUILD)/build.ninja
 	@cmake --build $(BUILD) -j $(JOBS)
 
 web-build: setup
