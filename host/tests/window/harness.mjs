@@ -86,8 +86,18 @@ export function makeHome() {
   dirs.openedUrls = () =>
     existsSync(dirs.opened) ? readFileSync(dirs.opened, "utf8").split("\n").filter(Boolean) : [];
   dirs.resetOpened = () => rmSync(dirs.opened, { force: true });
-  dirs.remove = () => rmSync(root, { recursive: true, force: true });
+  dirs.remove = () =>
+    rmSync(root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   return dirs;
+}
+
+function alive(pid) {
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch {
+    return false;
+  }
 }
 
 export function x11(tool, ...args) {
@@ -176,11 +186,26 @@ export class Host {
     for (const k of keys) x11("xdotool", "keyup", k);
   }
 
-  // Ends the program the way a session does: the window closes, the page is left.
+  // Ends the program the way a session does: the window closes, the page is left. Returns once
+  // the web view's helper processes have gone too.
   async stop() {
+    const helpers = this.#descendants();
     this.connection?.destroy();
     if (this.child.exitCode === null) this.child.kill("SIGTERM");
     const [code, signal] = await this.exited;
+    await eventually("the web view's processes to end", () => helpers.every((pid) => !alive(pid)));
     return { code, signal };
+  }
+
+  #descendants() {
+    const table = x11("ps", "-eo", "pid=,ppid=")
+      .trim()
+      .split("\n")
+      .map((line) => line.trim().split(/\s+/).map(Number));
+    const found = [this.child.pid];
+    for (let i = 0; i < found.length; i++) {
+      for (const [pid, ppid] of table) if (ppid === found[i]) found.push(pid);
+    }
+    return found.slice(1);
   }
 }

@@ -142,6 +142,9 @@ test("a plain link navigates inside the web view", async () => {
   await eventually("the library page", () =>
     host.eval(`return location.href === "${origin}/library" && document.readyState === "complete"`),
   );
-  assert.equal(await host.eval("return document.title"), "Turnaki");
+  assert.equal(
+    await host.eval(`return typeof window[${JSON.stringify(identity.bridgeGlobal)}]`),
+    "object",
+  );
   assert.deepEqual(await openedUntilMarker(), []);
 });

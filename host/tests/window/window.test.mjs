@@ -1,4 +1,5 @@
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
 import { Host, eventually, identity, makeHome, origin, x11 } from "./harness.mjs";
 
@@ -36,26 +37,30 @@ test("the web view fills the window and can be resized, but not below the minimu
   assert.deepEqual(host.geometry(), { width: 960, height: 640 });
 });
 
-test("the start page is the front end's own, served from the private origin", async () => {
+test("the start page is the front end's own build, served from the private origin", async () => {
+  await eventually("the front end to start", () =>
+    host.eval(`return document.documentElement.dataset.appReady === "true"`),
+  );
+  const built = readFileSync(new URL("../../../web/dist/index.html", import.meta.url), "utf8");
+  const entry = /<script type="module"[^>]* src="([^"]+)"/.exec(built)[1];
   const page = await host.eval(`return {
     href: location.href,
     hostname: location.hostname,
     title: document.title,
-    ready: document.documentElement.getAttribute("data-app-ready"),
+    entry: document.querySelector('script[type="module"]')?.getAttribute("src"),
+    served: await (await fetch("/")).text(),
     rendered: document.getElementById("root")?.childElementCount ?? 0,
     secure: isSecureContext,
     bridge: typeof window[${JSON.stringify(identity.bridgeGlobal)}]?.invoke,
   }`);
-  const { rendered, ...rest } = page;
-  assert.deepEqual(rest, {
-    href: `${origin}/`,
-    hostname: identity.privateHostName,
-    title: "Turnaki",
-    ready: "true",
-    secure: true,
-    bridge: "function",
-  });
-  assert.ok(rendered > 0, "the front end rendered into #root");
+  assert.equal(page.href, `${origin}/`);
+  assert.equal(page.hostname, identity.privateHostName);
+  assert.match(page.title, /^Turnaki/);
+  assert.equal(page.entry, entry);
+  assert.equal(page.served, built);
+  assert.ok(page.rendered > 0, "the front end rendered into #root");
+  assert.equal(page.secure, true);
+  assert.equal(page.bridge, "function");
 });
 
 test("the page has the web platform the front end relies on", async () => {
