@@ -189,7 +189,7 @@ export class Host {
   // Ends the program the way a session does: the window closes, the page is left. Returns once
   // the web view's helper processes have gone too.
   async stop() {
-    const helpers = this.#descendants();
+    const helpers = this.helpers();
     this.connection?.destroy();
     if (this.child.exitCode === null) this.child.kill("SIGTERM");
     const [code, signal] = await this.exited;
@@ -197,7 +197,7 @@ export class Host {
     return { code, signal };
   }
 
-  #descendants() {
+  helpers() {
     const table = x11("ps", "-eo", "pid=,ppid=")
       .trim()
       .split("\n")
