@@ -40,7 +40,11 @@ export function winners<T extends DrawEntry>(
   return picked;
 }
 
-/** A winners draw on a fresh witness that keeps no record (the fairness lab's long runs). */
+/**
+ * A winners draw on a fresh witness that keeps no record (the fairness lab's long runs). A run of
+ * many draws is cheaper with `freshWitnesses(n)` and `winners` per witness: one call to the
+ * secure source instead of n.
+ */
 export function freshWinners<T extends DrawEntry>(
   entries: readonly T[],
   options: WinnerOptions = {},

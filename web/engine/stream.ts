@@ -1,6 +1,5 @@
 // The seeded draw stream: HMAC-SHA-256 over (domain, block counter) keyed by the witness. Every
 // operation here is fixed bit for bit, because an outside verifier replays it in another language.
-import { hmac, type _HMAC } from "@noble/hashes/hmac.js";
 import { sha256 as nobleSha256, type _SHA256 } from "@noble/hashes/sha2.js";
 import { utf8Encode } from "./hash";
 import { numberText } from "./numberText";
@@ -11,6 +10,45 @@ const TWO_POW_53 = 9007199254740992;
 const TWO_POW_32 = 4294967296;
 const MAX_UINT32 = 4294967295;
 const BLOCK_BYTES = 32;
+const SHA_BLOCK_BYTES = 64;
+
+// HMAC-SHA-256 (RFC 2104) over noble's SHA-256, shaped for the stream: the key is always 32 bytes,
+// and draws build tens of thousands of short streams, so the keyed states live in reusable hash
+// objects instead of a new HMAC object per block. Reset is a clone of a pristine state.
+const PRISTINE = nobleSha256.create();
+const scratchInner = nobleSha256.create();
+const scratchOuter = nobleSha256.create();
+const pad = new Uint8Array(SHA_BLOCK_BYTES);
+const innerDigest = new Uint8Array(BLOCK_BYTES);
+
+function keyStates(key: Uint8Array, inner: _SHA256, outer: _SHA256): void {
+  PRISTINE._cloneInto(inner);
+  PRISTINE._cloneInto(outer);
+  pad.fill(0x36);
+  for (let i = 0; i < key.length; i++) pad[i]! ^= key[i]!;
+  inner.update(pad);
+  pad.fill(0x5c);
+  for (let i = 0; i < key.length; i++) pad[i]! ^= key[i]!;
+  outer.update(pad);
+}
+
+function finishInto(inner: _SHA256, outer: _SHA256, message: Uint8Array, out: Uint8Array): void {
+  inner.update(message);
+  inner.digestInto(innerDigest);
+  outer.update(innerDigest);
+  outer.digestInto(out);
+}
+
+// The four draw domains are encoded once, not per stream.
+const domainCache = new Map<string, Uint8Array>();
+function domainBytesOf(domain: string): Uint8Array {
+  let bytes = domainCache.get(domain);
+  if (!bytes) {
+    bytes = utf8Encode(domain);
+    if (domainCache.size < 16) domainCache.set(domain, bytes);
+  }
+  return bytes;
+}
 
 export class DrawStream {
   private readonly key: Uint8Array;
@@ -18,10 +56,9 @@ export class DrawStream {
   private block: Uint8Array = new Uint8Array(0);
   private offset = 0;
   private counter = 0;
-  // Most draws read a single block, so the first block uses a throwaway keyed HMAC; a stream that
-  // goes on keys one HMAC state once and clones it per block (two compressions a block).
-  private keyed: _HMAC<_SHA256> | undefined;
-  private scratch: _HMAC<_SHA256> | undefined;
+  // Most draws read a single block, keyed in the shared scratch states; a stream that goes on
+  // keeps its own keyed states and clones them per block (two compressions a block).
+  private keyed: { inner: _SHA256; outer: _SHA256 } | undefined;
   private readonly message: Uint8Array;
 
   constructor(witness: Uint8Array, domain: string) {
@@ -29,7 +66,7 @@ export class DrawStream {
       throw new RangeError(`A witness must be exactly 32 bytes; received ${witness.length}.`);
     }
     this.key = Uint8Array.from(witness);
-    this.domainBytes = utf8Encode(domain);
+    this.domainBytes = domainBytesOf(domain);
     this.message = new Uint8Array(this.domainBytes.length + 4);
     this.message.set(this.domainBytes);
   }
@@ -51,17 +88,18 @@ export class DrawStream {
     this.message[n + 1] = (c >>> 16) & 255;
     this.message[n + 2] = (c >>> 8) & 255;
     this.message[n + 3] = c & 255;
-    let mac: _HMAC<_SHA256>;
-    if (c === 0) {
-      mac = hmac.create(nobleSha256, this.key) as _HMAC<_SHA256>;
-    } else {
-      this.keyed ??= hmac.create(nobleSha256, this.key) as _HMAC<_SHA256>;
-      mac = this.keyed._cloneInto(this.scratch);
-      this.scratch = mac;
-    }
-    mac.update(this.message);
     const block = this.block.length === BLOCK_BYTES ? this.block : new Uint8Array(BLOCK_BYTES);
-    mac.digestInto(block);
+    if (c === 0) {
+      keyStates(this.key, scratchInner, scratchOuter);
+    } else {
+      if (!this.keyed) {
+        this.keyed = { inner: nobleSha256.create(), outer: nobleSha256.create() };
+        keyStates(this.key, this.keyed.inner, this.keyed.outer);
+      }
+      this.keyed.inner._cloneInto(scratchInner);
+      this.keyed.outer._cloneInto(scratchOuter);
+    }
+    finishInto(scratchInner, scratchOuter, this.message, block);
     this.block = block;
     this.offset = 0;
     this.counter = (c + 1) >>> 0;
