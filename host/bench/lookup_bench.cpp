@@ -39,8 +39,10 @@ int main() {
   std::vector<std::string> pages;  // as a browser asks for them: no ".html", trailing slash
   for (const auto& k : keys) {
     std::string p = k;
-    if (p.ends_with("/index.html")) p.resize(p.size() - 10);
-    else if (p.ends_with(".html")) p.resize(p.size() - 5);
+    if (p.ends_with("/index.html"))
+      p.resize(p.size() - 10);
+    else if (p.ends_with(".html"))
+      p.resize(p.size() - 5);
     pages.push_back(p);
   }
   constexpr int kRepeat = 2000;
