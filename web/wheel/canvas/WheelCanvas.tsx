@@ -194,11 +194,12 @@ export function WheelCanvas(props: WheelCanvasProps) {
     renderer.draw(m.rotation, highlight, fadeProgress);
   };
 
+  const kick = useRef<Animation | null>(null);
   const kickPointer = () => {
     const el = pointerRef.current;
     if (!el || typeof el.animate !== "function") return;
-    el.getAnimations().forEach((a) => a.cancel());
-    el.animate([{ transform: "rotate(-13deg)" }, { transform: "rotate(0deg)" }], {
+    kick.current?.cancel();
+    kick.current = el.animate([{ transform: "rotate(-13deg)" }, { transform: "rotate(0deg)" }], {
       duration: 130,
       easing: "cubic-bezier(0.34, 1.56, 0.64, 1)",
     });
