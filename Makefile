@@ -45,7 +45,7 @@ site: web-build
 web: setup
 	@$(NPX) vite
 
-test: test-lint test-web test-cpp test-cross test-e2e test-host
+test: test-lint i18n-check test-web test-cpp test-cross test-e2e test-host
 	@echo "make test: all suites passed"
 
 test-lint: setup
