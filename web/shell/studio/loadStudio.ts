@@ -2,13 +2,16 @@ import { lazy } from "react";
 
 type StudioModule = typeof import("./Studio");
 
+// Kept apart from the handlers below so the loader's own failure handling sees the bare import.
+const importStudio = (): Promise<StudioModule | undefined> => import("./Studio");
+
 let pending: Promise<StudioModule> | undefined;
 
 /** Requests the studio module (once); the home page warms it up ahead of a click. */
 export function warmStudio(): Promise<StudioModule> {
-  pending ??= import("./Studio").then(
+  pending ??= importStudio().then(
     // No module means recovery is already reloading the page: wait for it.
-    (module: StudioModule | undefined) => module ?? new Promise<StudioModule>(() => undefined),
+    (module) => module ?? new Promise<StudioModule>(() => undefined),
     (error: unknown) => {
       pending = undefined;
       throw error;
