@@ -147,10 +147,10 @@ int verifyLink(const Options& o, std::ostream& out) {
     for (std::size_t k = 0; k < check.rows.size(); ++k) {
       const DrawnRow& row = check.rows[k];
       if (k > 0) json.push_back(',');
-      json.append("{\"outcome\":");
-      appendJsonString(json, row.outcome);
-      json.append(",\"row\":");
-      json.append(row.row ? std::to_string(*row.row + 1) : "null");
+      json.append("{\"position\":" + std::to_string(k) + ",\"id\":");
+      appendJsonString(json, row.id);
+      json.append(",\"rowIndex\":");
+      json.append(row.rowIndex ? std::to_string(*row.rowIndex) : "null");
       json.append(",\"cells\":[");
       for (std::size_t c = 0; c < row.cells.size(); ++c) {
         if (c > 0) json.push_back(',');
@@ -168,11 +168,11 @@ int verifyLink(const Options& o, std::ostream& out) {
   for (std::size_t k = 0; k < check.rows.size(); ++k) {
     const DrawnRow& row = check.rows[k];
     out << ordinal(k + 1) << " · ";
-    if (row.row) {
-      out << "Row " << *row.row + 1;
+    if (row.rowIndex) {
+      out << "Row " << *row.rowIndex + 1;
       for (const std::string& cell : row.cells) out << " · " << displayText(cell);
     } else {
-      out << "\"" << displayText(row.outcome) << "\" is not one of the rows";
+      out << "\"" << displayText(row.id) << "\" is not one of the rows";
     }
     if (row.mismatched) out << "  ✗ does not match";
     out << '\n';

@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-
-#include "text.hpp"
+#include <utility>
+#include <vector>
 
 namespace turnaki {
 
@@ -74,7 +73,7 @@ double jsonNumber(const Json& value) {
 }
 
 namespace {
-void appendJsString(std::string& out, const Json& value) {
+void appendScalarString(std::string& out, const Json& value) {
   switch (value.type()) {
     case Json::value_t::string:
       out.append(value.get_ref<const std::string&>());
@@ -90,18 +89,34 @@ void appendJsString(std::string& out, const Json& value) {
     case Json::value_t::number_float:
       appendJsNumber(out, jsonNumber(value));
       break;
-    case Json::value_t::array: {
-      bool first = true;
-      for (const Json& element : value) {
-        if (!first) out.push_back(',');
-        first = false;
-        if (!element.is_null()) appendJsString(out, element);  // join writes null as empty
-      }
-      break;
-    }
     default:
       out.append("[object Object]");
       break;
+  }
+}
+
+// Arrays join their elements with commas, null elements as empty text; walked with an explicit
+// stack, since outside JSON may nest arrays very deeply.
+void appendJsString(std::string& out, const Json& value) {
+  if (!value.is_array()) {
+    appendScalarString(out, value);
+    return;
+  }
+  std::vector<std::pair<const Json*, std::size_t>> stack{{&value, 0}};
+  while (!stack.empty()) {
+    auto& [array, next] = stack.back();
+    if (next >= array->size()) {
+      stack.pop_back();
+      continue;
+    }
+    const std::size_t i = next++;
+    if (i > 0) out.push_back(',');
+    const Json& item = (*array)[i];
+    if (item.is_array()) {
+      stack.emplace_back(&item, 0);
+    } else if (!item.is_null()) {
+      appendScalarString(out, item);
+    }
   }
 }
 }  // namespace
@@ -110,96 +125,6 @@ std::string jsToString(const Json& value) {
   std::string out;
   appendJsString(out, value);
   return out;
-}
-
-double jsStringToNumber(std::string_view text) {
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  // Trim JavaScript white space from both ends, one code point at a time.
-  auto trimmed = text;
-  while (!trimmed.empty()) {
-    std::size_t len = 1;
-    const auto b = static_cast<unsigned char>(trimmed.front());
-    if (b >= 0xC0) len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-    if (len > trimmed.size() || !isBlank(trimmed.substr(0, len))) break;
-    trimmed.remove_prefix(len);
-  }
-  while (!trimmed.empty()) {
-    std::size_t start = trimmed.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(trimmed[start]) & 0xC0) == 0x80) --start;
-    if (!isBlank(trimmed.substr(start))) break;
-    trimmed.remove_suffix(trimmed.size() - start);
-  }
-  if (trimmed.empty()) return 0;
-  if (trimmed.size() > 2 && trimmed[0] == '0') {
-    int base = 0;
-    const char p = trimmed[1];
-    if (p == 'x' || p == 'X') base = 16;
-    if (p == 'o' || p == 'O') base = 8;
-    if (p == 'b' || p == 'B') base = 2;
-    if (base != 0) {
-      double result = 0;
-      for (const char c : trimmed.substr(2)) {
-        int d = -1;
-        if (c >= '0' && c <= '9') d = c - '0';
-        if (c >= 'a' && c <= 'z') d = c - 'a' + 10;
-        if (c >= 'A' && c <= 'Z') d = c - 'A' + 10;
-        if (d < 0 || d >= base) return kNaN;
-        result = result * base + d;
-      }
-      return result;
-    }
-  }
-  bool negative = false;
-  std::string_view body = trimmed;
-  if (body.front() == '+' || body.front() == '-') {
-    negative = body.front() == '-';
-    body.remove_prefix(1);
-  }
-  if (body == "Infinity") {
-    return negative ? -std::numeric_limits<double>::infinity()
-                    : std::numeric_limits<double>::infinity();
-  }
-  // StrUnsignedDecimalLiteral: digits [. digits] | . digits, then an optional exponent.
-  std::size_t i = 0;
-  std::size_t intDigits = 0;
-  std::size_t fracDigits = 0;
-  while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++intDigits;
-  if (i < body.size() && body[i] == '.') {
-    ++i;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++fracDigits;
-  }
-  if (intDigits + fracDigits == 0) return kNaN;
-  if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-    ++i;
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
-    std::size_t expDigits = 0;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++expDigits;
-    if (expDigits == 0) return kNaN;
-  }
-  if (i != body.size()) return kNaN;
-  // strtod rounds correctly and gives infinity or zero beyond the double range, as JS does.
-  std::string literal(body);
-  const double value = std::strtod(literal.c_str(), nullptr);
-  return negative ? -value : value;
-}
-
-double jsToNumber(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-      return jsonNumber(value);
-    case Json::value_t::boolean:
-      return value.get<bool>() ? 1 : 0;
-    case Json::value_t::null:
-      return 0;
-    case Json::value_t::string:
-      return jsStringToNumber(value.get_ref<const std::string&>());
-    case Json::value_t::array:
-      return jsStringToNumber(jsToString(value));
-    default:
-      return std::numeric_limits<double>::quiet_NaN();
-  }
 }
 
 }  // namespace turnaki

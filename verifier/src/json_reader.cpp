@@ -137,26 +137,42 @@ bool restoreMarkers(std::string& s) {
   return true;
 }
 
-void restoreTree(Json& value) {
-  if (value.is_string()) {
-    restoreMarkers(value.get_ref<std::string&>());
-  } else if (value.is_array()) {
-    for (Json& element : value) restoreTree(element);
-  } else if (value.is_object()) {
-    Json rebuilt = Json::object();
-    for (auto& [key, element] : value.items()) {
-      std::string k = key;
-      restoreMarkers(k);
-      restoreTree(element);
-      rebuilt[std::move(k)] = std::move(element);
+// Walks the tree with an explicit stack: outside JSON may nest very deeply.
+void restoreTree(Json& root) {
+  std::vector<Json*> pending{&root};
+  while (!pending.empty()) {
+    Json& value = *pending.back();
+    pending.pop_back();
+    if (value.is_string()) {
+      restoreMarkers(value.get_ref<std::string&>());
+    } else if (value.is_array()) {
+      for (Json& element : value) pending.push_back(&element);
+    } else if (value.is_object()) {
+      bool keysChanged = false;
+      for (const auto& item : value.items()) {
+        keysChanged = keysChanged || item.key().find(kMarkerUtf8) != std::string::npos;
+      }
+      if (keysChanged) {
+        Json rebuilt = Json::object();
+        for (auto& item : value.items()) {
+          std::string key = item.key();
+          restoreMarkers(key);
+          rebuilt[std::move(key)] = std::move(item.value());
+        }
+        value = std::move(rebuilt);
+      }
+      for (auto& item : value.items()) pending.push_back(&item.value());
     }
-    value = std::move(rebuilt);
   }
 }
 
 }  // namespace
 
 Json readJson(std::string_view text) {
+  // No JSON text holds a raw NUL byte, and nlohmann's lexer would take one for the end of input.
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    throw InputError("not valid JSON (error at byte " + std::to_string(nul + 1) + ")");
+  }
   Rewriter rewriter(text);
   const bool rewritten = rewriter.run();
   const std::string_view source = rewritten ? rewriter.text() : text;

@@ -19,7 +19,8 @@ class InputError : public std::runtime_error {
 };
 
 inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
-inline constexpr std::size_t kMaxJsonDepth = 512;
+// JSON.parse has no depth limit; this one only bounds memory (about 80 bytes per level).
+inline constexpr std::size_t kMaxJsonDepth = 1'000'000;
 
 // Parses one JSON text; strings come back as WTF-8 (see text.hpp). Throws InputError.
 Json readJson(std::string_view text);

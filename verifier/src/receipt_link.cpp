@@ -50,7 +50,8 @@ ReceiptBundle readBundle(const Json& json) {
   const auto options = json.find("options");
   if (options == json.end() || !options->is_object()) throw fail();
   const auto count = options->find("winnerCount");
-  const double winnerCount = count == options->end() ? NAN : jsToNumber(*count);
+  if (count == options->end() || !count->is_number()) throw fail();
+  const double winnerCount = jsonNumber(*count);
   if (!(winnerCount >= 1 && winnerCount <= 999 && winnerCount == std::floor(winnerCount))) {
     throw fail();
   }
@@ -83,10 +84,7 @@ std::string base64UrlEncode(ByteView bytes) {
 }
 
 std::optional<Bytes> base64UrlDecode(std::string_view text) {
-  // Padding is optional; when present it must complete the last group of four.
-  if (text.size() % 4 == 0) {
-    for (int k = 0; k < 2 && !text.empty() && text.back() == '='; ++k) text.remove_suffix(1);
-  }
+  // Unpadded and strict about the alphabet; unused low bits of the last character are ignored.
   if (text.size() % 4 == 1) return std::nullopt;
   Bytes out;
   out.reserve(text.size() * 3 / 4);
@@ -115,6 +113,8 @@ DecodedLink decodeReceiptLink(std::string_view fragment) {
   if (!bytes) return result;
   try {
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    // The JSON parser would skip a byte-order mark; a link never carries one.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") return result;
     result.bundle = readBundle(readJson(text));
     result.reading = LinkReading::Readable;
   } catch (const std::exception&) {
@@ -153,11 +153,11 @@ RowCheck checkReceiptRows(const ReceiptBundle& bundle) {
 
   for (const std::string& element : bundle.record.outcome) {
     DrawnRow row{element, rowIndex(element, bundle.inputs.size()), {}, false};
-    if (row.row) {
-      const std::string& input = bundle.inputs[*row.row];
+    if (row.rowIndex) {
+      const std::string& input = bundle.inputs[*row.rowIndex];
       if (const auto cells = splitLengthPrefixed(input)) {
         for (const std::string& cell : *cells) {
-          if (!cell.empty()) row.cells.push_back(cell);
+          if (!isBlank(cell)) row.cells.push_back(cell);
         }
       } else {
         row.cells.push_back(input);
@@ -171,13 +171,13 @@ RowCheck checkReceiptRows(const ReceiptBundle& bundle) {
   bool narrowed = false;
   const std::optional<Bytes> witness = fromHex(bundle.record.witness);
   if (witness && witness->size() == 32 &&
-      inputDigest(bundle.record.domain, winnersLines(inputs.entries, inputs.options)) ==
+      inputDigest(kWinnersDomain, winnersLines(inputs.entries, inputs.options)) ==
           bundle.record.inputDigest) {
     try {
       const auto replayed = drawWinners(*witness, inputs.entries, inputs.options);
       for (std::size_t k = 0; k < result.rows.size(); ++k) {
         const bool differs =
-            k >= replayed.size() || inputs.entries[replayed[k]].id != result.rows[k].outcome;
+            k >= replayed.size() || inputs.entries[replayed[k]].id != result.rows[k].id;
         result.rows[k].mismatched = differs;
         narrowed = narrowed || differs;
       }

@@ -40,9 +40,9 @@ std::string encodeReceiptLink(const ReceiptBundle& bundle);
 std::vector<DrawEntry> rowCandidates(const std::vector<std::string>& inputs);
 
 struct DrawnRow {
-  std::string outcome;             // the recorded element, a row index as text
-  std::optional<std::size_t> row;  // its index when it names one of the inputs
-  std::vector<std::string> cells;  // the row's non-empty cells
+  std::string id;                       // the recorded element, a row index as text
+  std::optional<std::size_t> rowIndex;  // its index when it names one of the inputs
+  std::vector<std::string> cells;       // the row's non-blank cells
   bool mismatched = false;
 };
 

@@ -38,26 +38,13 @@ bool isLoneSurrogateAt(std::string_view text, std::size_t i) {
          static_cast<unsigned char>(text[i + 1]) >= 0xA0;
 }
 
-bool isJsWhiteSpace(char32_t cp) {
-  switch (cp) {
-    case 0x09:
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0D:
-    case 0x20:
-    case 0xA0:
-    case 0x1680:
-    case 0x2028:
-    case 0x2029:
-    case 0x202F:
-    case 0x205F:
-    case 0x3000:
-    case 0xFEFF:
-      return true;
-    default:
-      return cp >= 0x2000 && cp <= 0x200A;
-  }
+// Unicode White_Space, the set the front end's engine treats as blank (not quite trim()'s: U+0085
+// is blank, U+FEFF is not).
+bool isWhiteSpace(char32_t cp) {
+  if (cp <= 0x20) return cp == 0x20 || (cp >= 0x09 && cp <= 0x0D);
+  if (cp >= 0x2000 && cp <= 0x200A) return true;
+  return cp == 0x85 || cp == 0xA0 || cp == 0x1680 || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+         cp == 0x205F || cp == 0x3000;
 }
 
 }  // namespace
@@ -102,7 +89,7 @@ std::string utf8Encode(std::string_view text) {
 
 bool isBlank(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    if (!isJsWhiteSpace(decodeAt(text, i))) return false;
+    if (!isWhiteSpace(decodeAt(text, i))) return false;
   }
   return true;
 }

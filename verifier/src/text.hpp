@@ -21,7 +21,7 @@ void appendUtf8Encoded(std::string& out, std::string_view text);
 std::string utf8Encode(std::string_view text);
 bool hasLoneSurrogate(std::string_view text);
 
-// True when the text is empty after trimming JavaScript white space and line terminators.
+// True when the text holds nothing but Unicode white space.
 bool isBlank(std::string_view text);
 
 std::u16string toUtf16(std::string_view text);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "json_reader.hpp"
 #include "stream.hpp"
 #include "text.hpp"
 
@@ -19,9 +18,9 @@ constexpr const char* kCheckOutcome = "outcome replays from the witness";
 constexpr const char* kCheckAssurance = "assurance claim is supported";
 constexpr const char* kCheckDomain = "domain is verifiable";
 
-// With repeats the winner count alone sets the work; a replay beyond this is refused rather than
-// left to run out of time or memory.
-constexpr double kMaxReplayWinners = 1'000'000;
+// A replay that would give more results than this, and more than the record holds, cannot match;
+// it is refused before drawing, so a tiny input with a huge winner count cannot hang the verifier.
+constexpr double kReplayResultLimit = 100'000;
 
 RecordCheck engineCheck(const DrawRecord& record) {
   if (isCompatibleEngine(record)) return {kCheckEngine, true, std::nullopt};
@@ -63,38 +62,35 @@ bool isReplayable(std::string_view domain) {
          domain == kSampleDomain;
 }
 
-std::vector<std::string> readTexts(const Json& value, const char* key) {
-  std::vector<std::string> out;
+bool isObject(const Json& value) { return value.is_object(); }
+
+std::optional<std::vector<std::string>> texts(const Json& value, const char* key) {
   const auto it = value.find(key);
-  if (it == value.end() || it->is_null()) return out;
-  if (!it->is_array()) throw InputError(std::string("\"") + key + "\" must be a list");
+  if (it == value.end() || !it->is_array()) return std::nullopt;
+  std::vector<std::string> out;
   out.reserve(it->size());
   for (const Json& element : *it) out.push_back(jsToString(element));
   return out;
 }
 
-std::optional<double> readNumber(const Json& value, const char* key) {
+std::optional<double> number(const Json& value, const char* key) {
   const auto it = value.find(key);
-  if (it == value.end() || it->is_null()) return std::nullopt;
-  if (!it->is_number()) throw InputError(std::string("\"") + key + "\" must be a number");
+  if (it == value.end() || !it->is_number()) return std::nullopt;
   return jsonNumber(*it);
 }
 
-bool truthy(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-      return false;
-    case Json::value_t::boolean:
-      return value.get<bool>();
-    case Json::value_t::string:
-      return !value.get_ref<const std::string&>().empty();
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-      return jsonNumber(value) != 0;
-    default:
-      return true;
-  }
+bool exactlyTrue(const Json& value, const char* key) {
+  const auto it = value.find(key);
+  return it != value.end() && *it == true;
+}
+
+// How many results the winners replay will give, known before drawing.
+double winnersResultCount(const ReplayInputs& inputs) {
+  const double c = normaliseWinnerCount(inputs.options.winnerCount);
+  if (inputs.options.allowRepeats) return c;
+  double eligible = 0;
+  for (const DrawEntry& e : inputs.entries) eligible += isEligible(e) ? 1 : 0;
+  return std::min(c, eligible);
 }
 
 }  // namespace
@@ -132,11 +128,6 @@ std::vector<std::string> replayOutcome(std::string_view domain, ByteView witness
                                        const ReplayInputs& inputs) {
   std::vector<std::string> out;
   if (domain == kWinnersDomain) {
-    const double count = normaliseWinnerCount(inputs.options.winnerCount);
-    if (inputs.options.allowRepeats && count > kMaxReplayWinners) {
-      throw DrawError("A replay draws at most 1000000 winners with repeats; asked for " +
-                      jsNumberToString(count) + ".");
-    }
     for (const std::size_t i : drawWinners(witness, inputs.entries, inputs.options)) {
       out.push_back(inputs.entries[i].id);
     }
@@ -151,6 +142,32 @@ std::vector<std::string> replayOutcome(std::string_view domain, ByteView witness
   }
   return out;
 }
+
+namespace {
+RecordCheck outcomeCheck(const DrawRecord& record, const Bytes& witness,
+                         const ReplayInputs& inputs) {
+  if (record.domain == kWinnersDomain) {
+    const double expected = winnersResultCount(inputs);
+    if (expected > kReplayResultLimit && expected > static_cast<double>(record.outcome.size())) {
+      return {kCheckOutcome, false,
+              "replaying gives " + jsNumberToString(expected) + " results, the record holds " +
+                  std::to_string(record.outcome.size())};
+    }
+  }
+  try {
+    const std::vector<std::string> replayed = replayOutcome(record.domain, witness, inputs);
+    if (replayed == record.outcome) return {kCheckOutcome, true, std::nullopt};
+    std::string list;
+    for (std::size_t i = 0; i < replayed.size(); ++i) {
+      if (i > 0) list.append(", ");
+      list.append(replayed[i]);
+    }
+    return {kCheckOutcome, false, "replaying gave " + list};
+  } catch (const DrawError& e) {
+    return {kCheckOutcome, false, e.what()};
+  }
+}
+}  // namespace
 
 RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
                          const std::optional<std::string>& publishedCommitment) {
@@ -179,21 +196,7 @@ RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
       checks.push_back({kCheckPublished, published && constantTimeEqual(*published, actual),
                         "this is what proves the draw was not re-rolled"});
     }
-    try {
-      const std::vector<std::string> replayed = replayOutcome(record.domain, *witness, inputs);
-      if (replayed == record.outcome) {
-        checks.push_back({kCheckOutcome, true, std::nullopt});
-      } else {
-        std::string list;
-        for (std::size_t i = 0; i < replayed.size(); ++i) {
-          if (i > 0) list.append(", ");
-          list.append(replayed[i]);
-        }
-        checks.push_back({kCheckOutcome, false, "replaying gave " + list});
-      }
-    } catch (const DrawError& e) {
-      checks.push_back({kCheckOutcome, false, e.what()});
-    }
+    checks.push_back(outcomeCheck(record, *witness, inputs));
   }
   if (!publishedCommitment && record.assurance == "committed") {
     checks.push_back(
@@ -203,49 +206,31 @@ RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
   return finish(std::move(checks));
 }
 
-double entryWeight(const Json& value) {
-  if (!value.is_number()) return 1;
-  const double w = jsonNumber(value);
-  if (!std::isfinite(w) || w <= 0) return 1;
-  return std::min(w, 999.0);
-}
-
 ReplayInputs parseReplayInputs(const Json& value) {
-  if (!value.is_object()) throw InputError("the inputs are not a JSON object");
   ReplayInputs inputs;
-  if (const auto entries = value.find("entries"); entries != value.end() && !entries->is_null()) {
-    if (!entries->is_array()) throw InputError("\"entries\" must be a list");
+  if (!isObject(value)) return inputs;
+  if (const auto entries = value.find("entries"); entries != value.end() && entries->is_array()) {
     inputs.entries.reserve(entries->size());
     for (const Json& e : *entries) {
-      if (!e.is_object()) continue;
+      if (!isObject(e)) continue;
       const auto id = e.find("id");
       const auto text = e.find("text");
       if (id == e.end() || !id->is_string() || text == e.end() || !text->is_string()) continue;
-      const auto weight = e.find("weight");
       const auto enabled = e.find("enabled");
-      inputs.entries.push_back(
-          DrawEntry{id->get<std::string>(), text->get<std::string>(),
-                    entryWeight(weight == e.end() ? Json() : *weight),
-                    !(enabled != e.end() && enabled->is_boolean() && !enabled->get<bool>())});
+      inputs.entries.push_back(DrawEntry{id->get<std::string>(), text->get<std::string>(),
+                                         number(e, "weight"),
+                                         !(enabled != e.end() && *enabled == false)});
     }
   }
-  if (const auto options = value.find("options"); options != value.end() && !options->is_null()) {
-    if (!options->is_object()) throw InputError("\"options\" must be an object");
-    const auto flag = [&](const char* key) {
-      const auto it = options->find(key);
-      return it != options->end() && truthy(*it);
-    };
-    inputs.options.weighted = flag("weighted");
-    inputs.options.allowRepeats = flag("allowRepeats");
-    const auto count = options->find("winnerCount");
-    if (count != options->end() && count->is_number() && std::isfinite(jsonNumber(*count))) {
-      inputs.options.winnerCount = std::max(1.0, std::floor(jsonNumber(*count)));
-    }
+  if (const auto options = value.find("options"); options != value.end() && isObject(*options)) {
+    inputs.options.weighted = exactlyTrue(*options, "weighted");
+    inputs.options.allowRepeats = exactlyTrue(*options, "allowRepeats");
+    inputs.options.winnerCount = number(*options, "winnerCount").value_or(1);
   }
-  inputs.names = readTexts(value, "names");
-  inputs.teamCount = readNumber(value, "teamCount").value_or(1);
-  inputs.items = readTexts(value, "items");
-  inputs.sampleSize = readNumber(value, "sampleSize");
+  if (auto names = texts(value, "names")) inputs.names = std::move(*names);
+  inputs.teamCount = number(value, "teamCount").value_or(1);
+  if (auto items = texts(value, "items")) inputs.items = std::move(*items);
+  inputs.sampleSize = number(value, "sampleSize");
   return inputs;
 }
 

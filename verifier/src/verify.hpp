@@ -47,13 +47,10 @@ std::optional<std::vector<std::string>> canonicalLines(std::string_view domain,
 std::vector<std::string> replayOutcome(std::string_view domain, ByteView witness,
                                        const ReplayInputs& inputs);
 
-// Replay inputs from JSON: { entries, options } for winners (entries read as the front end reads
-// stored record inputs), { names, teamCount }, { items }, { items, sampleSize }. Throws
-// InputError when the value is not an object or a field has the wrong kind of value.
+// Replay inputs from any JSON value, taken as given: entries need a text id and text, a weight
+// and the counts count only when they are numbers, list elements turn into text, the option flags
+// are on only when exactly true. Anything else is left out.
 ReplayInputs parseReplayInputs(const Json& value);
-
-// The entry-weight rule: a finite number above 0, capped at 999; anything else is 1.
-double entryWeight(const Json& value);
 
 // The verdict as JSON: {"valid":…,"checks":[{"name":…,"passed":…,"detail":…}]}.
 std::string verdictJson(const RecordVerdict& verdict);

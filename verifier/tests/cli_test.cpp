@@ -133,8 +133,6 @@ TEST_F(Cli, UnreadableInputAndWrongUsageExitWithStatusTwo) {
       {bigPath},
       {(dir_ / "missing.json").string()},
       {dir_.string()},
-      {record, "--inputs", write("list.json", "[]")},
-      {record, "--inputs", write("bad-count.json", R"({"entries":[],"teamCount":"x"})")},
       {"--link", "https://example.test/verify"},
       {"--link", "#receipt=!!"},
   };

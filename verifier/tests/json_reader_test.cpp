@@ -31,8 +31,8 @@ TEST(JsonReader, LastDuplicateKeyWins) { EXPECT_EQ(readJson(R"({"a":1,"a":2})")[
 
 TEST(JsonReader, RefusesHostileText) {
   const std::vector<std::string> bad = {
+      std::string(kMaxJsonDepth + 1, '['),
       std::string(100000, '['),
-      "[" + std::string(600, '{'),
       "\"\xFF\"",
       "\"\xED\xA0\x80\"",  // a raw surrogate is not UTF-8
       "[1e400]",
@@ -40,10 +40,14 @@ TEST(JsonReader, RefusesHostileText) {
       "{\"a\":\"\\u12\"}",
       "",
       "\"unterminated",
+      std::string("{}\0{", 4),
   };
   for (const std::string& text : bad)
     EXPECT_THROW(readJson(text), InputError) << text.substr(0, 20);
-  EXPECT_NO_THROW(readJson(std::string(500, '[') + std::string(500, ']')));
+  // Deep but bounded nesting reads, and turns into text, without recursion.
+  const std::size_t depth = 200000;
+  const Json deep = readJson(std::string(depth, '[') + "\"\\ud800\"" + std::string(depth, ']'));
+  EXPECT_EQ(jsToString(deep), "\xED\xA0\x80");
 }
 
 TEST(JsonReader, InputSizeLimit) {

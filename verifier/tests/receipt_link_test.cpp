@@ -39,8 +39,8 @@ TEST(ReceiptLink, Base64Url) {
     EXPECT_EQ(base64UrlDecode(encoded), Bytes(text.begin(), text.end()));
   }
   EXPECT_EQ(base64UrlEncode(asBytes("\xFB\xFF")), "-_8");
-  EXPECT_EQ(base64UrlDecode("Zm8="), (Bytes{'f', 'o'}));
-  for (const std::string bad : {"Z", "Zm8+", "Zm 8", "Zm8=A", "Z==="}) {
+  EXPECT_EQ(base64UrlDecode("Zm9"), (Bytes{'f', 'o'}));
+  for (const std::string bad : {"Z", "Zm8+", "Zm 8", "Zm8=", "Zm8=A", "Z==="}) {
     EXPECT_EQ(base64UrlDecode(bad), std::nullopt) << bad;
   }
 }
@@ -59,10 +59,10 @@ TEST(ReceiptLink, ThreeRowsFromTenAllMatch) {
   ASSERT_EQ(check.rows.size(), 3u);
   for (std::size_t k = 0; k < 3; ++k) {
     const DrawnRow& row = check.rows[k];
-    ASSERT_TRUE(row.row);
-    EXPECT_EQ(std::to_string(*row.row), bundle.record.outcome[k]);
+    ASSERT_TRUE(row.rowIndex);
+    EXPECT_EQ(std::to_string(*row.rowIndex), bundle.record.outcome[k]);
     EXPECT_EQ(row.cells,
-              (std::vector<std::string>{"Name " + row.outcome, std::to_string(*row.row * 7)}));
+              (std::vector<std::string>{"Name " + row.id, std::to_string(*row.rowIndex * 7)}));
     EXPECT_FALSE(row.mismatched);
   }
 }
@@ -93,7 +93,7 @@ TEST(ReceiptLink, UnreadableLinks) {
       [](Json& j) { j["options"]["winnerCount"] = 0; },
       [](Json& j) { j["options"]["winnerCount"] = 1000; },
       [](Json& j) { j["options"]["winnerCount"] = 2.5; },
-      [](Json& j) { j["options"]["winnerCount"] = "two"; },
+      [](Json& j) { j["options"]["winnerCount"] = "3"; },
       [](Json& j) { j["options"] = nullptr; },
       [](Json& j) { j["kind"] = "rows"; },
       [](Json& j) { j["record"]["outcome"] = Json(std::vector<std::string>(1000, "1")); },
@@ -104,14 +104,17 @@ TEST(ReceiptLink, UnreadableLinks) {
   for (std::size_t i = 0; i < edits.size(); ++i) {
     EXPECT_EQ(decodeReceiptLink(relink(bundle, edits[i])).reading, LinkReading::Unreadable) << i;
   }
-  // The count may arrive as text that reads as a number; repeats only as exactly true.
-  const DecodedLink texty = decodeReceiptLink(relink(bundle, [](Json& j) {
-    j["options"]["winnerCount"] = "3";
-    j["options"]["allowRepeats"] = "true";
-  }));
+  // Repeats only when exactly true.
+  const DecodedLink texty =
+      decodeReceiptLink(relink(bundle, [](Json& j) { j["options"]["allowRepeats"] = "true"; }));
   ASSERT_EQ(texty.reading, LinkReading::Readable);
-  EXPECT_EQ(texty.bundle.winnerCount, 3);
   EXPECT_FALSE(texty.bundle.allowRepeats);
+  // A byte-order mark before the JSON is not read past.
+  const std::string fragment = encodeReceiptLink(bundle);
+  const auto bytes = base64UrlDecode(std::string_view(fragment).substr(9));
+  const std::string withMark = "\xEF\xBB\xBF" + std::string(bytes->begin(), bytes->end());
+  EXPECT_EQ(decodeReceiptLink("#receipt=" + base64UrlEncode(asBytes(withMark))).reading,
+            LinkReading::Unreadable);
 
   for (const std::string& bad :
        std::vector<std::string>{"#receipt=", "#receipt=!!!!", "#receipt=eyJ", "#receipt=W10",

@@ -224,34 +224,38 @@ TEST(Verify, OtherDomains) {
                                             "no replay is registered for turnaki/winners/v2"}));
 }
 
-TEST(Verify, ReplayInputsFromJson) {
+TEST(Verify, ReplayInputsAreTakenAsGiven) {
   const ReplayInputs inputs = parseReplayInputs(Json::parse(R"({
     "entries": [{"id":"a","text":"A","weight":1500},{"id":"b","text":"B","weight":0,"enabled":false},
-                {"id":"c","text":"C"},{"id":5,"text":"D"},{"text":"E"},"x",{"id":"f","text":"F","weight":"2"}],
-    "options": {"weighted":1,"winnerCount":2.9,"allowRepeats":"yes"}})"));
-  ASSERT_EQ(inputs.entries.size(), 4u);
-  EXPECT_EQ(inputs.entries[0].weight, 999);
-  EXPECT_EQ(inputs.entries[1].weight, 1);
+                {"id":"c","text":"C","weight":"2","enabled":0},{"id":5,"text":"D"},"x"],
+    "options": {"weighted":1,"winnerCount":2.5,"allowRepeats":true}})"));
+  ASSERT_EQ(inputs.entries.size(), 3u);
+  EXPECT_EQ(inputs.entries[0].weight, 1500);
+  EXPECT_EQ(inputs.entries[1].weight, 0);
   EXPECT_FALSE(inputs.entries[1].enabled);
-  EXPECT_EQ(inputs.entries[2].weight, 1);
-  EXPECT_EQ(inputs.entries[3].weight, 1);
-  EXPECT_TRUE(inputs.options.weighted);
+  EXPECT_EQ(inputs.entries[2].weight, std::nullopt);
+  EXPECT_TRUE(inputs.entries[2].enabled);
+  EXPECT_FALSE(inputs.options.weighted);
   EXPECT_TRUE(inputs.options.allowRepeats);
-  EXPECT_EQ(inputs.options.winnerCount, 2);
+  EXPECT_EQ(inputs.options.winnerCount, 2.5);
 
   const ReplayInputs others = parseReplayInputs(
-      Json::parse(R"({"names":["a",1],"teamCount":3,"items":[true],"sampleSize":2})"));
+      Json::parse(R"({"names":["a",1],"teamCount":"3","items":[true],"sampleSize":2})"));
   EXPECT_EQ(others.names, (std::vector<std::string>{"a", "1"}));
-  EXPECT_EQ(others.teamCount, 3);
+  EXPECT_EQ(others.teamCount, 1);
   EXPECT_EQ(others.items, std::vector<std::string>{"true"});
   EXPECT_EQ(others.sampleSize, 2);
-  EXPECT_EQ(parseReplayInputs(Json::object()).sampleSize, std::nullopt);
-  EXPECT_EQ(parseReplayInputs(Json::object()).teamCount, 1);
+  const ReplayInputs none = parseReplayInputs(Json::parse("[1]"));
+  EXPECT_TRUE(none.entries.empty() && none.items.empty() && !none.sampleSize);
+}
 
-  for (const std::string bad : {"[]", R"({"entries":{}})", R"({"teamCount":"3"})",
-                                R"({"items":"abc"})", R"({"options":[1]})"}) {
-    EXPECT_ANY_THROW(parseReplayInputs(Json::parse(bad))) << bad;
-  }
+TEST(Verify, HugeWinnerCountIsRefusedBeforeDrawing) {
+  ReplayInputs inputs = winnersInputs(test::sampleEntries(), WinnerOptions{false, 3, true});
+  const DrawRecord record = recordFor(kWinnersDomain, inputs, witnessOf(12));
+  inputs.options.winnerCount = 1e15;
+  const RecordVerdict v = verifyDraw(record, inputs);
+  EXPECT_EQ(find(v, "outcome replays from the witness")->detail,
+            "replaying gives 1000000000000000 results, the record holds 3");
 }
 
 TEST(Verify, VerdictJson) {

@@ -39,15 +39,15 @@ TEST(Text, Utf16RoundTripKeepsLoneSurrogates) {
   EXPECT_EQ(fromUtf16(std::u16string{0xD83D, 0xDE00}), kEmoji);
 }
 
-TEST(Text, IsBlankUsesJavaScriptWhiteSpace) {
+TEST(Text, IsBlankUsesUnicodeWhiteSpace) {
   for (const std::string& blank :
-       std::vector<std::string>{"", " \t\n\r\v\f", "\xC2\xA0", "\xE3\x80\x80", "\xE2\x80\xA8",
-                                "\xEF\xBB\xBF", "\xE2\x80\x8A"}) {
+       std::vector<std::string>{"", " \t\n\r\v\f", "\xC2\x85", "\xC2\xA0", "\xE3\x80\x80",
+                                "\xE2\x80\xA8", "\xE2\x80\x8A"}) {
     EXPECT_TRUE(isBlank(blank)) << blank;
   }
-  // U+180E and U+200B are not white space for trim().
-  for (const std::string& text :
-       std::vector<std::string>{"a", " a ", "\xE1\xA0\x8E", "\xE2\x80\x8B", kLoneHigh}) {
+  // U+FEFF, U+180E and U+200B are not white space.
+  for (const std::string& text : std::vector<std::string>{
+           "a", " a ", "\xEF\xBB\xBF", "\xE1\xA0\x8E", "\xE2\x80\x8B", kLoneHigh}) {
     EXPECT_FALSE(isBlank(text)) << text;
   }
 }
@@ -116,29 +116,6 @@ TEST(JsValue, StringConversionFollowsJavaScript) {
   EXPECT_EQ(jsToString(Json::parse("1e21")), "1e+21");
   EXPECT_EQ(jsToString(Json::parse("-0.0")), "0");
   EXPECT_EQ(jsToString(Json::parse("12345678901234567890")), "12345678901234567000");
-}
-
-TEST(JsValue, NumberConversionFollowsJavaScript) {
-  const std::vector<std::pair<std::string, double>> cases = {
-      {"\" 12 \"", 12},
-      {"\"\"", 0},
-      {"\"0x1F\"", 31},
-      {"\"1e3\"", 1000},
-      {"\".5\"", 0.5},
-      {"\"5.\"", 5},
-      {"\"-Infinity\"", -INFINITY},
-      {"true", 1},
-      {"null", 0},
-      {"[7]", 7},
-      {"\"1e400\"", INFINITY},
-      {"\"0b101\"", 5},
-      {"4.5", 4.5},
-  };
-  for (const auto& [json, value] : cases) EXPECT_EQ(jsToNumber(Json::parse(json)), value) << json;
-  for (const std::string& json :
-       std::vector<std::string>{"\"abc\"", "\"-0x1\"", "\"1e\"", "{}", "[1,2]", "\"infinity\""}) {
-    EXPECT_TRUE(std::isnan(jsToNumber(Json::parse(json)))) << json;
-  }
 }
 
 }  // namespace
