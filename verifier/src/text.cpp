@@ -38,13 +38,13 @@ bool isLoneSurrogateAt(std::string_view text, std::size_t i) {
          static_cast<unsigned char>(text[i + 1]) >= 0xA0;
 }
 
-// Unicode White_Space, the set the front end's engine treats as blank (not quite trim()'s: U+0085
-// is blank, U+FEFF is not).
+// White space as JavaScript's trim() removes it (WhiteSpace and LineTerminator), the set the
+// front end's engine treats as blank.
 bool isWhiteSpace(char32_t cp) {
   if (cp <= 0x20) return cp == 0x20 || (cp >= 0x09 && cp <= 0x0D);
   if (cp >= 0x2000 && cp <= 0x200A) return true;
-  return cp == 0x85 || cp == 0xA0 || cp == 0x1680 || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
-         cp == 0x205F || cp == 0x3000;
+  return cp == 0xA0 || cp == 0x1680 || cp == 0x2028 || cp == 0x2029 || cp == 0x202F ||
+         cp == 0x205F || cp == 0x3000 || cp == 0xFEFF;
 }
 
 }  // namespace

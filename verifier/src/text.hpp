@@ -21,7 +21,7 @@ void appendUtf8Encoded(std::string& out, std::string_view text);
 std::string utf8Encode(std::string_view text);
 bool hasLoneSurrogate(std::string_view text);
 
-// True when the text holds nothing but Unicode white space.
+// True when the text holds nothing but the white space JavaScript's trim() removes.
 bool isBlank(std::string_view text);
 
 std::u16string toUtf16(std::string_view text);

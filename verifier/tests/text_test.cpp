@@ -39,15 +39,15 @@ TEST(Text, Utf16RoundTripKeepsLoneSurrogates) {
   EXPECT_EQ(fromUtf16(std::u16string{0xD83D, 0xDE00}), kEmoji);
 }
 
-TEST(Text, IsBlankUsesUnicodeWhiteSpace) {
+TEST(Text, IsBlankUsesJavaScriptTrimWhiteSpace) {
   for (const std::string& blank :
-       std::vector<std::string>{"", " \t\n\r\v\f", "\xC2\x85", "\xC2\xA0", "\xE3\x80\x80",
+       std::vector<std::string>{"", " \t\n\r\v\f", "\xEF\xBB\xBF", "\xC2\xA0", "\xE3\x80\x80",
                                 "\xE2\x80\xA8", "\xE2\x80\x8A"}) {
     EXPECT_TRUE(isBlank(blank)) << blank;
   }
-  // U+FEFF, U+180E and U+200B are not white space.
-  for (const std::string& text : std::vector<std::string>{
-           "a", " a ", "\xEF\xBB\xBF", "\xE1\xA0\x8E", "\xE2\x80\x8B", kLoneHigh}) {
+  // U+0085, U+180E and U+200B are not white space for trim().
+  for (const std::string& text : std::vector<std::string>{"a", " a ", "\xC2\x85", "\xE1\xA0\x8E",
+                                                          "\xE2\x80\x8B", kLoneHigh}) {
     EXPECT_FALSE(isBlank(text)) << text;
   }
 }
