@@ -17,25 +17,31 @@ export function winners<T extends DrawEntry>(
   entries: readonly T[],
   options: WinnerOptions = {},
 ): T[] {
-  const eligible = entries.filter(isEligible);
+  // The pool is kept as typed arrays of entry positions and scaled weights: long lists (100,000
+  // entries) then cost no per-draw array of object references.
+  const pool = new Int32Array(entries.length);
+  let size = 0;
+  for (let k = 0; k < entries.length; k++) if (isEligible(entries[k]!)) pool[size++] = k;
   const count = normalizeWinnerCount(options.winnerCount);
-  if (eligible.length === 0) return [];
+  if (size === 0) return [];
   const stream = new DrawStream(witness, DOMAINS.winners);
   const weighted = options.weighted === true;
+  const weights = new Float64Array(size);
+  for (let k = 0; k < size; k++) weights[k] = scaledWeight(entries[pool[k]!]!.weight, weighted);
   const picked: T[] = [];
   if (options.allowRepeats === true) {
-    const weights = eligible.map((e) => scaledWeight(e.weight, weighted));
-    for (let k = 0; k < count; k++) picked.push(eligible[stream.pickWeightedIndex(weights)]!);
+    const all = weights.subarray(0, size);
+    for (let k = 0; k < count; k++) picked.push(entries[pool[stream.pickWeightedIndex(all)]!]!);
     return picked;
   }
-  const pool = eligible.slice();
-  const weights = pool.map((e) => scaledWeight(e.weight, weighted));
-  const wanted = Math.min(count, eligible.length);
-  while (picked.length < wanted && pool.length > 0) {
-    const i = stream.pickWeightedIndex(weights);
-    picked.push(pool[i]!);
-    pool.splice(i, 1);
-    weights.splice(i, 1);
+  const wanted = Math.min(count, size);
+  while (picked.length < wanted) {
+    const i = stream.pickWeightedIndex(weights.subarray(0, size));
+    picked.push(entries[pool[i]!]!);
+    // The drawn entry leaves the pool; the entries behind it move up one place.
+    pool.copyWithin(i, i + 1, size);
+    weights.copyWithin(i, i + 1, size);
+    size--;
   }
   return picked;
 }

@@ -176,7 +176,7 @@ export class DrawStream {
     return out;
   }
 
-  pickWeightedIndex(weights: readonly number[]): number {
+  pickWeightedIndex(weights: ArrayLike<number>): number {
     if (weights.length === 0) throw new RangeError("Cannot pick from an empty weight list.");
     let total = 0;
     for (let i = 0; i < weights.length; i++) {
