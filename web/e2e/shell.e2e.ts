@@ -204,6 +204,28 @@ describe("languages", () => {
     expect(pathOf(page)).toBe("/teams");
   });
 
+  test("a language that cannot be loaded leaves British English on screen, not stored", async () => {
+    const warnings: string[] = [];
+    const page = await openPage("/teams", {
+      locale: "de-DE",
+      beforeGoto: async (p) => {
+        p.on("console", (message) => {
+          if (message.type() === "warning") warnings.push(message.text());
+        });
+        await p.route(/\/assets\/de-DE-[^/]*\.js$/, (route) => route.abort());
+      },
+    });
+    await expect.poll(() => heading(page).textContent()).toBe("Teams");
+    expect(
+      await page.getByRole("navigation").getByRole("link", { name: "Wheel Spin" }).count(),
+    ).toBe(1);
+    expect(
+      warnings.some((text) => text.includes("Turnaki could not load the de-DE messages.")),
+    ).toBe(true);
+    expect(await page.getAttribute("html", "lang")).toBe("en-GB");
+    expect(await page.evaluate(() => localStorage.getItem("turnaki:locale:v1"))).toBeNull();
+  });
+
   test("static pages translate themselves from /i18n/<id>.json over British English", async () => {
     const html = `<!doctype html><html data-i18n-auto><head><meta charset="utf-8">
       <script type="module" src="/i18n-static.js"></script></head>

@@ -2,7 +2,7 @@ import { localiseAddressInPlace } from "./addressRewrite";
 import { setCurrentDictionary } from "./current";
 import { cachedDictionary, loadDictionary } from "./dictionaries";
 import { BASE_LOCALE, baseDictionary, type Dictionary } from "./lookup";
-import { persistLocale } from "./persist";
+import { applyRootLanguage, persistLocale } from "./persist";
 
 export interface ShownLanguage {
   readonly locale: string;
@@ -23,12 +23,16 @@ export function subscribeShownLanguage(listener: () => void): () => void {
   return () => listeners.delete(listener);
 }
 
-function show(next: ShownLanguage): void {
+function show(next: ShownLanguage, remember = true): void {
   shown = next;
   requested = next.locale;
   setCurrentDictionary(next.locale, next.dictionary);
-  persistLocale(next.locale);
-  localiseAddressInPlace(next.locale);
+  if (remember) {
+    persistLocale(next.locale);
+    localiseAddressInPlace(next.locale);
+  } else {
+    applyRootLanguage(next.locale);
+  }
   for (const listener of listeners) listener();
 }
 
@@ -49,7 +53,10 @@ export function switchLanguage(id: string): Promise<void> {
     },
     (error: unknown) => {
       console.warn(`Turnaki could not load the ${id} messages.`, error);
-      if (requested === id) show(shown ?? { locale: BASE_LOCALE, dictionary: baseDictionary });
+      // A language that failed to arrive is not stored as the user's choice: it may load next time.
+      if (requested === id) {
+        show(shown ?? { locale: BASE_LOCALE, dictionary: baseDictionary }, shown !== undefined);
+      }
     },
   );
 }
