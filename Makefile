@@ -64,7 +64,8 @@ test-cpp: cpp
 # The front end's engine and the C++ verifier must agree bit for bit.
 test-cross: cpp
 	@if [ -f web/vitest.crosscheck.config.ts ]; then \
-	  TURNAKI_VERIFY=$(BUILD)/bin/turnaki-verify $(NPX) vitest run --config vitest.crosscheck.config.ts; fi
+	  cd $(WEB) && TURNAKI_VERIFY=$(BUILD)/bin/turnaki-verify npx --no-install vitest run \
+	    --config vitest.crosscheck.config.ts; fi
 
 test-e2e: web-build
 	@if [ -f web/vitest.e2e.config.ts ]; then $(NPX) vitest run --config vitest.e2e.config.ts; fi

@@ -7,5 +7,6 @@ export default defineConfig({
     include: ["engine/crosscheck/**/*.crosscheck.ts"],
     environment: "node",
     testTimeout: 300_000,
+    hookTimeout: 300_000,
   },
 });
