@@ -12,6 +12,8 @@ export async function bundleModule(entry: string, globalName: string): Promise<s
     configFile: false,
     root: webDir,
     logLevel: "silent",
+    // Library builds leave this to the consumer; the page has no `process`.
+    define: { "process.env.NODE_ENV": JSON.stringify("production") },
     build: {
       write: false,
       minify: false,

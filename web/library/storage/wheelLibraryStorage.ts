@@ -17,25 +17,35 @@ export interface StoredWheelLibrary {
   readonly spinMode: string;
 }
 
+// Wheels are immutable records (a change makes a new one), so each wheel's stored text can be
+// kept by identity: a write re-serialises only the wheels that changed since the last one.
+const wheelTexts = new WeakMap<object, string>();
+
+function storedWheelText(wheel: object): string {
+  let text = wheelTexts.get(wheel);
+  if (text === undefined) {
+    const history = (wheel as { history?: unknown }).history;
+    text = JSON.stringify(
+      Array.isArray(history)
+        ? { ...wheel, history: trimHistory(history, STORED_HISTORY, STORED_HISTORY_WITH_INPUTS) }
+        : wheel,
+    );
+    wheelTexts.set(wheel, text);
+  }
+  return text;
+}
+
 /** The envelope text of `turnaki:v12`, each wheel's history trimmed to what is kept. */
 export function wheelLibraryText(state: StoredWheelLibrary): string {
-  const wheels = state.wheels.map((wheel) => {
-    const history = (wheel as { history?: unknown }).history;
-    return Array.isArray(history)
-      ? { ...wheel, history: trimHistory(history, STORED_HISTORY, STORED_HISTORY_WITH_INPUTS) }
-      : wheel;
+  const rest = JSON.stringify({
+    palettes: state.palettes,
+    activeWheelId: state.activeWheelId,
+    rightPanelOpen: state.rightPanelOpen,
+    multiView: state.multiView,
+    spinMode: state.spinMode,
   });
-  return JSON.stringify({
-    state: {
-      wheels,
-      palettes: state.palettes,
-      activeWheelId: state.activeWheelId,
-      rightPanelOpen: state.rightPanelOpen,
-      multiView: state.multiView,
-      spinMode: state.spinMode,
-    },
-    version: WHEEL_LIBRARY_VERSION,
-  });
+  const wheels = state.wheels.map(storedWheelText).join(",");
+  return `{"state":{"wheels":[${wheels}],${rest.slice(1)},"version":${WHEEL_LIBRARY_VERSION}}`;
 }
 
 /** The stored state of an envelope text, or undefined (defaults) when it is not a version 12. */
