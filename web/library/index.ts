@@ -69,3 +69,8 @@ export {
 export { directKey, type DirectKey } from "./storage/directKey";
 export { reclaimDeviceStorage } from "./storage/reclaimDevice";
 export { startStudioStorage, studioWriters, type StudioStorage } from "./storage/studioStorage";
+export {
+  uploadBackgroundImage,
+  type BackgroundUploadKind,
+  type UploadedBackground,
+} from "./media/backgroundUpload";

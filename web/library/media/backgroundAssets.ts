@@ -83,8 +83,11 @@ function idsOf(references: Iterable<string>): string[] {
 
 export interface SaveBackgroundOptions {
   readonly name?: string;
-  /** Every reference still in use; all other assets are pruned before the save. */
-  readonly retainedReferences?: Iterable<string>;
+  /**
+   * Every reference still in use; all other assets are pruned before the save. A function is
+   * asked at the moment of pruning, so a save that waited sees what other saves applied since.
+   */
+  readonly retainedReferences?: Iterable<string> | (() => Iterable<string>);
 }
 
 /** Keeps an image in the media store and returns its reference. */
@@ -99,7 +102,8 @@ export async function saveBackgroundAsset(
     );
   }
   const db = await openMediaDatabase();
-  const keep = idsOf(options.retainedReferences ?? []);
+  const retained = options.retainedReferences ?? [];
+  const keep = idsOf(typeof retained === "function" ? retained() : retained);
   await pruneUnusedBackgroundAssets(keep);
   if (await currentStoragePressure()) await pruneUnusedBackgroundAssets(keep, { pressure: true });
   const remaining = await db.getAll("background-assets");

@@ -15,6 +15,7 @@ import { compressImageBlob, readImageAsBlob, type ImageCodec } from "./imagePrep
 import { migrateLegacyBackgroundCandidates } from "./legacyMigration";
 import { closeMediaDatabase, MEDIA_DB_NAME, openMediaDatabase } from "./mediaDatabase";
 import { imageUploadErrorKey } from "./uploadErrors";
+import { uploadBackgroundImage } from "./backgroundUpload";
 
 const bytes = (n: number, type = "image/webp") => new Blob([new Uint8Array(n)], { type });
 
@@ -194,5 +195,49 @@ describe("moving older inline images", () => {
     const url = await resolveBackgroundAsset(outcome.moved[0]!.reference);
     const text = await (await fetch(url!)).text();
     expect(text).toBe("red-pixels");
+  });
+});
+
+describe("background uploads", () => {
+  it("keeps only the newest of two overlapping uploads", async () => {
+    let releaseFirst!: () => void;
+    const firstHeld = new Promise<void>((resolve) => (releaseFirst = resolve));
+    let calls = 0;
+    const codec: ImageCodec = {
+      decode: async () => {
+        // The first upload is slow to decode, so the second one overtakes it.
+        if (calls++ === 0) await firstHeld;
+        return { width: 10, height: 10, source: {} as CanvasImageSource, release: () => {} };
+      },
+      encode: async () => bytes(100),
+    };
+    const photo = (name: string) => Object.assign(bytes(50, "image/jpeg"), { name });
+    // The page background the document holds; the caller applies each finished upload.
+    const page: { applied?: string } = {};
+    const retainedReferences = () => (page.applied ? [page.applied] : []);
+    const first = uploadBackgroundImage(photo("first.jpg"), {
+      kind: "page",
+      retainedReferences,
+      codec,
+    });
+    const second = await uploadBackgroundImage(photo("second.jpg"), {
+      kind: "page",
+      retainedReferences,
+      codec,
+    });
+    page.applied = second?.reference;
+    releaseFirst();
+    expect(await first).toBeNull();
+    expect(second?.attribution).toMatchObject({
+      providerId: "upload",
+      providerName: "Your upload",
+      creator: "second.jpg",
+      licenseName: "Stored on this device",
+      attributionText: "second.jpg · Stored on this device",
+    });
+    expect(await storedIds()).toEqual([second!.reference.slice(BACKGROUND_ASSET_PREFIX.length)]);
+    expect(await readBackgroundAttribution(second!.reference)).toMatchObject({
+      creator: "second.jpg",
+    });
   });
 });
