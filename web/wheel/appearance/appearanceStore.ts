@@ -18,6 +18,7 @@ export interface AppearancePreferences {
 
 export interface AppearanceState extends AppearancePreferences {
   setPageBackground(patch: Partial<PageBackground>): void;
+  resetPageBackground(): void;
   setHighContrast(on: boolean): void;
   setColorBlindMode(mode: ColorBlindMode): void;
   setStreamTransparent(on: boolean): void;
@@ -89,6 +90,7 @@ export function createAppearanceStore(storage: DeferredStorage): StoreApi<Appear
     ...readAppearance(storage.getItem(STORAGE_KEYS.appearance)),
     setPageBackground: (patch) =>
       set({ pageBackground: normalizePageBackground({ ...get().pageBackground, ...patch }) }),
+    resetPageBackground: () => set({ pageBackground: DEFAULT_PAGE_BACKGROUND }),
     setHighContrast: (highContrast) => set({ highContrast }),
     setColorBlindMode: (mode) => set({ colorBlindMode: isColorBlindMode(mode) ? mode : "none" }),
     setStreamTransparent: (streamTransparent) => set({ streamTransparent }),

@@ -60,3 +60,20 @@ export { installStudioEffects } from "./studioEffects";
 export { moveLegacyBackgrounds } from "./legacyBackgrounds";
 export { startStudio } from "./studioStart";
 export { useAppearanceEffects } from "./appearanceEffects";
+export { AccessibilitySection } from "./panels/AccessibilitySection";
+export { BackgroundSection, type BackgroundSectionProps } from "./panels/BackgroundSection";
+export { SoundSection } from "./panels/SoundSection";
+export { PaletteStudio, type PaletteStudioProps } from "./panels/PaletteStudio";
+export { retainedBackgroundReferences } from "./panels/retainedReferences";
+export {
+  DEFAULT_CAPABILITIES,
+  DEFAULT_QUERIES,
+  mediaCapabilities,
+  reportUnsplashDownload,
+  searchMedia,
+  type MediaCapabilities,
+  type MediaItem,
+  type MediaKind,
+  type MediaSearchResult,
+} from "./mediaSearch";
+export { CURATED_PHOTOS, searchCuratedPhotos } from "./curatedPhotos";

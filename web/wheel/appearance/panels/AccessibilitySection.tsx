@@ -1,0 +1,61 @@
+import { t, useLocaleSnapshot } from "../../../shell/i18n";
+import { appearanceStoreApi, useAppearance } from "../appearanceStore";
+import { COLOR_BLIND_MODES, type ColorBlindMode } from "../colorBlind";
+
+const MODE_KEYS: Readonly<Record<ColorBlindMode, string>> = {
+  none: "settings.colorBlindOff",
+  deuteranopia: "settings.deuteranopia",
+  protanopia: "settings.protanopia",
+  tritanopia: "settings.tritanopia",
+};
+
+/** High contrast, the colour-blind check, reduced motion and the glass panel. */
+export function AccessibilitySection() {
+  useLocaleSnapshot();
+  const highContrast = useAppearance((s) => s.highContrast);
+  const colorBlindMode = useAppearance((s) => s.colorBlindMode);
+  const reduceMotion = useAppearance((s) => s.reduceMotion);
+  const stageGlass = useAppearance((s) => s.stageGlass);
+  const store = appearanceStoreApi().getState();
+  return (
+    <div className="appearance-section" data-testid="accessibility-section">
+      <label className="appearance-toggle">
+        <input
+          type="checkbox"
+          checked={highContrast}
+          onChange={(e) => store.setHighContrast(e.target.checked)}
+        />
+        {t("settings.highContrast")}
+      </label>
+      <label className="appearance-field">
+        {t("settings.colorBlindCheck")}
+        <select
+          value={colorBlindMode}
+          onChange={(e) => store.setColorBlindMode(e.target.value as ColorBlindMode)}
+        >
+          {COLOR_BLIND_MODES.map((mode) => (
+            <option key={mode} value={mode}>
+              {t(MODE_KEYS[mode])}
+            </option>
+          ))}
+        </select>
+      </label>
+      <label className="appearance-toggle">
+        <input
+          type="checkbox"
+          checked={reduceMotion}
+          onChange={(e) => store.setReduceMotion(e.target.checked)}
+        />
+        {t("settings.reduceMotion")}
+      </label>
+      <label className="appearance-toggle">
+        <input
+          type="checkbox"
+          checked={stageGlass}
+          onChange={(e) => store.setStageGlass(e.target.checked)}
+        />
+        {t("settings.stageGlass")}
+      </label>
+    </div>
+  );
+}

@@ -1,0 +1,89 @@
+import { useState, type ChangeEvent } from "react";
+import { t, useLocaleSnapshot } from "../../../shell/i18n";
+import { showToast } from "../../../ui";
+import type { Wheel } from "../../documents";
+import { useWheelLibrary } from "../../store";
+import {
+  clearCustomSound,
+  SoundUploadError,
+  uploadCustomSound,
+  type SoundKind,
+} from "../sounds/customSounds";
+import { SOUND_PACKS, type SoundPackId } from "../sounds/packs";
+import { soundPlayer } from "../sounds/soundPlayer";
+
+const ID_FIELD = { tick: "customTickSoundId", win: "customWinSoundId" } as const;
+
+/** The wheel's sound pack and its custom tick and win sounds. */
+export function SoundSection({ wheel }: { readonly wheel: Wheel }) {
+  useLocaleSnapshot();
+  const updateSettings = useWheelLibrary((s) => s.updateSettings);
+  const [busy, setBusy] = useState(false);
+
+  async function upload(kind: SoundKind, event: ChangeEvent<HTMLInputElement>) {
+    const file = event.target.files?.[0];
+    event.target.value = "";
+    if (!file) return;
+    setBusy(true);
+    try {
+      const record = await uploadCustomSound(kind, file);
+      updateSettings(wheel.id, { [ID_FIELD[kind]]: record.id });
+    } catch (error) {
+      showToast(t(error instanceof SoundUploadError ? error.textKey : "common.error"), "error");
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  async function clear(kind: SoundKind) {
+    const id = wheel.settings[ID_FIELD[kind]];
+    // Another wheel may still use the same file.
+    const inUse = useWheelLibrary
+      .getState()
+      .wheels.filter((w) => w.id !== wheel.id)
+      .map((w) => w.settings[ID_FIELD[kind]])
+      .filter((used): used is string => typeof used === "string" && used === id);
+    updateSettings(wheel.id, { [ID_FIELD[kind]]: undefined });
+    await clearCustomSound(kind, inUse).catch(() => undefined);
+  }
+
+  return (
+    <div className="appearance-section" data-testid="sound-section">
+      <label className="appearance-field">
+        {t("settings.soundPack")}
+        <select
+          value={wheel.settings.soundPack}
+          onChange={(e) => {
+            const soundPack = e.target.value as SoundPackId;
+            updateSettings(wheel.id, { soundPack });
+            soundPlayer().tick({ soundEnabled: wheel.settings.soundEnabled, soundPack }, 10);
+          }}
+        >
+          {SOUND_PACKS.map((pack) => (
+            <option key={pack} value={pack}>
+              {t(`settings.soundPack.${pack}`)}
+            </option>
+          ))}
+        </select>
+      </label>
+      {(["tick", "win"] as const).map((kind) => (
+        <div key={kind} className="appearance-field">
+          <label>
+            {t(`settings.customSound.${kind}`)}
+            <input
+              type="file"
+              accept="audio/*"
+              disabled={busy}
+              onChange={(e) => void upload(kind, e)}
+            />
+          </label>
+          {wheel.settings[ID_FIELD[kind]] && (
+            <button type="button" onClick={() => void clear(kind)}>
+              {t("settings.customSound.clear")}
+            </button>
+          )}
+        </div>
+      ))}
+    </div>
+  );
+}
