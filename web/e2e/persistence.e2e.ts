@@ -154,3 +154,36 @@ test("the studio start removes legacy keys and moves an inline background into t
     .poll(() => page.evaluate(() => document.body.style.backgroundImage))
     .toContain("blob:");
 });
+
+test("stored appearance is applied to the studio: contrast, colour-blind filter, background", async () => {
+  const { page } = await browser.open("/");
+  await page.evaluate(() =>
+    window.localStorage.setItem(
+      "turnaki:appearance:v1",
+      JSON.stringify({
+        state: {
+          highContrast: true,
+          colorBlindMode: "deuteranopia",
+          pageBackground: { type: "gradient", from: "#123", to: "#445566" },
+        },
+        version: 3,
+      }),
+    ),
+  );
+  await page.goto(new URL("/wheelspin", page.url()).href);
+  await studio(page);
+  const applied = await page.evaluate(() => ({
+    filter: document.documentElement.style.filter,
+    matrix: document.querySelector("#turnaki-cb-deutan feColorMatrix")?.getAttribute("values"),
+    contrast: document.documentElement.dataset.highContrast,
+    text: getComputedStyle(document.documentElement).getPropertyValue("--tu-text").trim(),
+    background: document.body.style.backgroundImage,
+  }));
+  expect(applied).toEqual({
+    filter: 'url("#turnaki-cb-deutan")',
+    matrix: "0.625 0.375 0 0 0 0.7 0.3 0 0 0 0 0.3 0.7 0 0 0 0 0 1 0",
+    contrast: "true",
+    text: "#f8fafc",
+    background: "linear-gradient(160deg, rgb(17, 34, 51), rgb(68, 85, 102))",
+  });
+});

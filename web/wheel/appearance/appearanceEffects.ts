@@ -51,7 +51,9 @@ async function applyBackground(background: PageBackground): Promise<void> {
   if (shownUrl?.startsWith("blob:")) URL.revokeObjectURL(shownUrl);
   shownUrl = display;
   const style = pageBackgroundStyle(background, display);
-  for (const prop of BACKGROUND_PROPS) document.body.style[prop] = style[prop] ?? "";
+  // Clear first: emptying a longhand after the shorthand would undo part of it.
+  for (const prop of BACKGROUND_PROPS) document.body.style[prop] = "";
+  for (const prop of BACKGROUND_PROPS) if (style[prop]) document.body.style[prop] = style[prop];
 }
 
 function clearAppearance(): void {
