@@ -44,7 +44,11 @@ export function PaletteStudio({ wheelId, editing, onDone }: PaletteStudioProps) 
       <ul className="palette-studio__featured">
         {BUILT_IN_PALETTES.map((palette) => (
           <li key={palette.id}>
-            <button type="button" onClick={() => choosePalette(palette)} data-palette-id={palette.id}>
+            <button
+              type="button"
+              onClick={() => choosePalette(palette)}
+              data-palette-id={palette.id}
+            >
               <span
                 className="palette-studio__swatch"
                 aria-hidden="true"
