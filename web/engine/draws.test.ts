@@ -1,4 +1,5 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
+import { DrawStream } from "./stream";
 import { freshWinners, sample, shuffle, teamTexts, teams, winners } from "./draws";
 import { hexBytes, loadVectors } from "./testing/vectors";
 import { DOMAINS, type ReplayInputs } from "./types";
@@ -35,6 +36,20 @@ describe("draws", () => {
     const coloured = entries.map((e) => ({ ...e, color: "#123456" }));
     const [won] = winners(W, coloured);
     expect(coloured).toContain(won);
+  });
+
+  it.each([
+    ["weighted: one candidate of scaled weight 2000 still takes one word", true, 1],
+    ["unweighted: a single scaled weight of 1 takes nothing", false, 0],
+  ])("worked example, %s", (_name, weighted, words) => {
+    const spy = vi.spyOn(DrawStream.prototype, "nextUint32");
+    const annBo = [
+      { id: "a1", text: "Ann", weight: 2, enabled: true },
+      { id: "b2", text: "Bo ", enabled: false },
+    ];
+    expect(winners(W, annBo, { weighted }).map((e) => e.id)).toEqual(["a1"]);
+    expect(spy).toHaveBeenCalledTimes(words);
+    spy.mockRestore();
   });
 
   it("draws every eligible entry once when the count exceeds them", () => {
