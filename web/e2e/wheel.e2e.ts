@@ -37,8 +37,12 @@ function sliceUnderPointer(rotation: number, count: number): number {
 test("type five names, spin, land on the recorded winner and check its receipt", async () => {
   const page = await openStudio();
   await typeEntries(page, NAMES);
+  const lockedRailItems = page.locator("nav [aria-disabled=true]");
+  expect(await lockedRailItems.count()).toBe(0);
   await page.click("[data-testid=spin-button]");
   await page.waitForSelector(".wheel-canvas[data-spinning=true]");
+  // the rail is locked while the wheel turns, so the active wheel cannot change under it
+  expect(await lockedRailItems.count()).toBeGreaterThan(0);
   const item = page.locator("[data-testid=history-item]").first();
   await item.waitFor({ timeout: 90_000 });
   expect(await historyCount(page)).toBe(1);

@@ -2,6 +2,7 @@ import { useEffect, useRef } from "react";
 import { Dialog } from "../ui";
 import { useI18n } from "../shell/i18n";
 import { activeWheel, isSpinLocked, useWheelLibrary } from "./store";
+import { OddsStrip } from "./odds";
 import { EntriesEditor } from "./studio/EntriesEditor";
 import { HistoryPanel } from "./studio/HistoryPanel";
 import { MultiView } from "./studio/MultiView";
@@ -107,8 +108,7 @@ export function WheelStudio() {
         </div>
         <aside className="wheel-studio__side">
           <EntriesEditor wheel={wheel} />
-          {/* The odds strip goes here, under the entries. */}
-          <div className="wheel-studio__odds" data-slot="odds" />
+          <OddsStrip wheel={wheel} />
           <HistoryPanel wheel={wheel} />
         </aside>
       </div>

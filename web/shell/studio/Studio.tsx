@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { WheelStudio, startStudio, useAppearanceEffects } from "../../wheel";
+import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
 import { selectStudioPage, type StudioPage } from "../routes/pageSelection";
 import { useNavigation, useRoute } from "../routes/navigation";
 import { PlannedPage } from "./PlannedPage";
@@ -33,6 +33,9 @@ const BACK_TO_WHEEL: ReadonlySet<StudioPage> = new Set(["verify", "overlayContro
 export function Studio() {
   const route = useRoute();
   const setNavLocked = useNavigation((state) => state.setNavLocked);
+  // While a wheel spins the rail stays put, so the active wheel cannot change under it.
+  const spinning = useWheelLibrary((state) => state.isSpinning);
+  useEffect(() => setNavLocked(spinning), [spinning, setNavLocked]);
   useAppearanceEffects();
   // A spin cannot outlive the studio.
   useEffect(() => () => setNavLocked(false), [setNavLocked]);
