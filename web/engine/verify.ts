@@ -77,8 +77,11 @@ export function checkRecordIntegrity(record: DrawRecord): RecordVerdict {
 
 interface Replay {
   lines: string[];
-  /** How many results the replay will give, known before drawing. */
-  length: () => number;
+  /**
+   * How many results the replay will give, known before drawing. Only winners need it: with
+   * repeats the count is free, while other results are bounded by their inputs.
+   */
+  length?: () => number;
   draw: (witness: Uint8Array) => string[];
 }
 
@@ -100,19 +103,17 @@ function replayFor(domain: string, inputs: ReplayInputs): Replay | undefined {
       const names = inputs.names ?? [];
       return {
         lines: teamsLines(names, inputs.teamCount),
-        length: () => 0,
         draw: (w) => teamTexts(teams(w, names, inputs.teamCount)),
       };
     }
     case DOMAINS.shuffle: {
       const items = inputs.items ?? [];
-      return { lines: shuffleLines(items), length: () => 0, draw: (w) => shuffle(w, items) };
+      return { lines: shuffleLines(items), draw: (w) => shuffle(w, items) };
     }
     case DOMAINS.sample: {
       const items = inputs.items ?? [];
       return {
         lines: sampleLines(items, inputs.sampleSize),
-        length: () => 0,
         draw: (w) => sample(w, items, inputs.sampleSize),
       };
     }
@@ -124,7 +125,7 @@ function replayFor(domain: string, inputs: ReplayInputs): Replay | undefined {
 function outcomeCheck(record: DrawRecord, replay: Replay, witness: Uint8Array): RecordCheck {
   const name = CHECKS.outcome;
   try {
-    const expected = replay.length();
+    const expected = replay.length?.() ?? 0;
     if (expected > REPLAY_RESULT_LIMIT && expected > record.outcome.length) {
       const detail = `replaying gives ${numberText(expected)} results, the record holds ${record.outcome.length}`;
       return { name, passed: false, detail };
