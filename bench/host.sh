@@ -19,3 +19,5 @@ echo
 # A virtual display and a session bus of its own, as the window tests use.
 xvfb-run -a -s "-screen 0 1920x1080x24" dbus-run-session -- env GTK_A11Y=none \
   node host/bench/start.mjs 2> >(grep -v -e dbus-daemon -e SpiRegistry >&2)
+# Start-up time is dominated by the web view's processes starting; it scales with machine load.
+echo "(load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores)"

@@ -45,6 +45,8 @@ int main() {
       p.resize(p.size() - 5);
     pages.push_back(p);
   }
+  std::vector<std::string> unknown;
+  for (const auto& k : keys) unknown.push_back(k + "/missing");
   constexpr int kRepeat = 2000;
   std::size_t found = 0;
   const double find_ns = ns_per_call(keys.size() * kRepeat, [&] {
@@ -55,9 +57,9 @@ int main() {
     for (int i = 0; i < kRepeat; ++i)
       for (const auto& p : pages) found += resolve_request(store, p).has_value();
   });
-  const double miss_ns = ns_per_call(keys.size() * kRepeat, [&] {
+  const double miss_ns = ns_per_call(unknown.size() * kRepeat, [&] {
     for (int i = 0; i < kRepeat; ++i)
-      for (const auto& k : keys) found += resolve_request(store, k + "/missing").has_value();
+      for (const auto& u : unknown) found += resolve_request(store, u).has_value();
   });
   std::printf("| measure | value | aim |\n|---|---|---|\n");
   std::printf("| keys in store | %u | |\n", store.size());

@@ -41,7 +41,7 @@ std::string_view request_path(std::string_view url) {
 
 std::string percent_decode(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 11);  // callers may append a page suffix
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
       const int hi = hex_value(text[i + 1]), lo = hex_value(text[i + 2]);
@@ -61,9 +61,12 @@ std::optional<AssetEntry> resolve_request(const AssetStore& store, std::string_v
   std::string key = percent_decode(path);
   if (key.empty()) return store.find(kStartPage);
   if (!key.starts_with('/')) key.insert(key.begin(), '/');
+  // percent_decode reserved room for "/index.html": the tries below do not allocate.
+  const std::size_t length = key.size();
   if (auto entry = store.find(key)) return entry;
-  if (auto entry = store.find(key + ".html")) return entry;
-  if (auto entry = store.find(key + "/index.html")) return entry;
+  if (auto entry = store.find(key.append(".html"))) return entry;
+  key.resize(length);
+  if (auto entry = store.find(key.append("/index.html"))) return entry;
   return store.find(kStartPage);
 }
 
