@@ -27,11 +27,18 @@ export const origin = `${identity.linuxScheme}://${identity.privateHostName}`;
 // Hang guard for conditions that become true once the program catches up; never a verdict.
 const PATIENCE_MS = 30_000;
 
+class NoAnswer extends Error {}
+
 export async function eventually(what, check) {
   const deadline = Date.now() + PATIENCE_MS;
   let last;
   for (;;) {
-    last = await check();
+    try {
+      last = await check();
+    } catch (error) {
+      if (!(error instanceof NoAnswer)) throw error;
+      last = null; // lost while the page was changing: ask again
+    }
     if (last) return last;
     if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
     await sleep(50);
@@ -117,7 +124,7 @@ export class Host {
     );
     host.#listen();
     await eventually("the start page", () =>
-      host.eval(`return location.origin === ${JSON.stringify(origin)}
+      host.poll(`return location.origin === ${JSON.stringify(origin)}
         && document.readyState === "complete"`),
     );
     host.window = await eventually("the window", () => host.#findWindow());
@@ -135,7 +142,8 @@ export class Host {
   constructor(child) {
     this.child = child;
     this.exited = once(child, "exit");
-    this.pending = [];
+    this.pending = new Map();
+    this.lastId = 0;
     this.buffer = "";
   }
 
@@ -147,19 +155,35 @@ export class Host {
       while ((at = this.buffer.indexOf("\n")) >= 0) {
         const line = this.buffer.slice(0, at);
         this.buffer = this.buffer.slice(at + 1);
-        this.pending.shift()?.(JSON.parse(line));
+        const answer = JSON.parse(line);
+        this.pending.get(answer.id)?.(answer);
       }
     });
   }
 
-  // Runs `body` as an async function in the page and returns its JSON result.
-  async eval(body) {
-    const answer = await new Promise((resolve) => {
-      this.pending.push(resolve);
-      this.connection.write(body.replace(/\n/g, " ") + "\n");
+  // Runs `body` as an async function in the page and returns its JSON result. The body must
+  // not navigate away itself: a page that unloads mid-call never answers.
+  async eval(body, { patience = PATIENCE_MS } = {}) {
+    const id = String(++this.lastId);
+    let timer;
+    const answer = await new Promise((resolve, reject) => {
+      this.pending.set(id, resolve);
+      this.connection.write(`${id} ${body.replace(/\n/g, " ")}\n`);
+      timer = setTimeout(
+        () => reject(new NoAnswer(`no answer from the page to: ${body}`)),
+        patience,
+      );
+    }).finally(() => {
+      clearTimeout(timer);
+      this.pending.delete(id);
     });
     if (!answer.ok) throw new Error(`in page: ${answer.error}`);
     return answer.value;
+  }
+
+  // For polling: an answer lost to a page change counts as "not yet".
+  poll(body) {
+    return this.eval(body, { patience: 2000 });
   }
 
   #findWindow() {

@@ -108,7 +108,7 @@ test("clicks on new-window links with an allowed scheme open outside the web vie
   await host.click(40, row(4), { keys: ["shift"] });
   await host.click(40, row(0), { keys: ["alt"] });
   await host.click(40, row(0), { button: 2 });
-  await eventually("seven clicks", () => host.eval("return window.turnakiClicks.length === 7"));
+  await eventually("seven clicks", () => host.poll("return window.turnakiClicks.length === 7"));
   assert.deepEqual(await host.eval("return window.turnakiClicks"), [
     true, // _blank https
     true, // _blank mailto
@@ -132,7 +132,7 @@ test("a click another handler cancelled is left alone", async () => {
   await host.eval(`document.querySelector("#turnaki-test-links a")
     .addEventListener("click", (event) => event.preventDefault())`);
   await host.click(40, row(0));
-  await eventually("the click", () => host.eval("return window.turnakiClicks.length === 1"));
+  await eventually("the click", () => host.poll("return window.turnakiClicks.length === 1"));
   assert.deepEqual(await openedUntilMarker(), []);
 });
 
@@ -140,11 +140,26 @@ test("a plain link navigates inside the web view", async () => {
   await placeLinks([["/library", ""]], { keep: true });
   await host.click(40, row(0));
   await eventually("the library page", () =>
-    host.eval(`return location.href === "${origin}/library" && document.readyState === "complete"`),
+    host.poll(`return location.href === "${origin}/library" && document.readyState === "complete"`),
   );
   assert.equal(
     await host.eval(`return typeof window[${JSON.stringify(identity.bridgeGlobal)}]`),
     "object",
   );
   assert.deepEqual(await openedUntilMarker(), []);
+});
+
+test("a page from elsewhere gets no bridge, and the host refuses its messages", async () => {
+  // Navigate after answering: a page that unloads mid-call never answers.
+  await host.eval(`setTimeout(() => { location.href = "about:blank"; }, 0)`);
+  await eventually("the other page", () => host.poll(`return location.href === "about:blank"`));
+  const other = await host.eval(`return {
+    bridge: typeof window[${JSON.stringify(identity.bridgeGlobal)}],
+    direct: await window.webkit.messageHandlers.turnakiBridge
+      .postMessage(JSON.stringify({ command: "open_url", args: { url: "https://example.test/x" } }))
+      .then(() => "opened", (error) => String(error?.message ?? error)),
+  }`);
+  assert.equal(other.bridge, "undefined");
+  assert.match(other.direct, /not allowed from this page/);
+  assert.deepEqual(home.openedUrls(), []);
 });

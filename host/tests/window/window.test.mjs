@@ -28,18 +28,18 @@ test("the web view fills the window and can be resized, but not below the minimu
   assert.deepEqual(await host.eval("return [innerWidth, innerHeight]"), [1280, 820]);
   x11("xdotool", "windowsize", host.window, "1000", "700");
   await eventually("the larger size", () =>
-    host.eval("return innerWidth === 1000 && innerHeight === 700"),
+    host.poll("return innerWidth === 1000 && innerHeight === 700"),
   );
   x11("xdotool", "windowsize", host.window, "500", "400");
   await eventually("the minimum size", () =>
-    host.eval("return innerWidth === 960 && innerHeight === 640"),
+    host.poll("return innerWidth === 960 && innerHeight === 640"),
   );
   assert.deepEqual(host.geometry(), { width: 960, height: 640 });
 });
 
 test("the start page is the front end's own build, served from the private origin", async () => {
   await eventually("the front end to start", () =>
-    host.eval(`return document.documentElement.dataset.appReady === "true"`),
+    host.poll(`return document.documentElement.dataset.appReady === "true"`),
   );
   const built = readFileSync(new URL("../../../web/dist/index.html", import.meta.url), "utf8");
   const entry = /<script type="module"[^>]* src="([^"]+)"/.exec(built)[1];

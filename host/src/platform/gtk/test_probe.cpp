@@ -19,58 +19,70 @@ struct Connection {
   WebKitWebView* view;
 };
 
-void read_next(Connection* connection);
+// One request in flight; answers may come back in any order, or never when the page unloads.
+struct Call {
+  std::shared_ptr<Connection> connection;
+  std::string id;
+};
 
-void reply(Connection* connection, const nlohmann::json& answer) {
+void read_next(std::shared_ptr<Connection> connection);
+
+void reply(const Call& call, nlohmann::json answer) {
+  answer["id"] = call.id;
   const std::string line = answer.dump() + "\n";
-  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection->socket.get()));
+  GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(call.connection->socket.get()));
   g_output_stream_write_all(out, line.data(), line.size(), nullptr, nullptr, nullptr);
 }
 
 void on_evaluated(GObject* source, GAsyncResult* result, gpointer data) {
-  auto* connection = static_cast<Connection*>(data);
+  std::unique_ptr<Call> call(static_cast<Call*>(data));
   GError* raw_error = nullptr;
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
                                                                           result, &raw_error);
   GErrorPtr error(raw_error);
   if (!value) {
-    reply(connection, {{"ok", false}, {"error", error ? error->message : "no result"}});
-  } else {
-    GObjectPtr<JSCValue> owned(value);
-    GCharPtr json(jsc_value_to_json(value, 0));
-    reply(connection,
-          {{"ok", true},
-           {"value", json ? nlohmann::json::parse(json.get(), nullptr, false) : nullptr}});
+    reply(*call, {{"ok", false}, {"error", error ? error->message : "no result"}});
+    return;
   }
-  read_next(connection);
+  GObjectPtr<JSCValue> owned(value);
+  GCharPtr json(jsc_value_to_json(value, 0));
+  reply(*call, {{"ok", true},
+                {"value", json ? nlohmann::json::parse(json.get(), nullptr, false) : nullptr}});
 }
 
+struct Reading {
+  std::shared_ptr<Connection> connection;
+};
+
+// Each line is "<id> <function body>".
 void on_line(GObject* source, GAsyncResult* result, gpointer data) {
-  auto* connection = static_cast<Connection*>(data);
+  std::unique_ptr<Reading> reading(static_cast<Reading*>(data));
   gsize length = 0;
   GCharPtr line(g_data_input_stream_read_line_finish_utf8(G_DATA_INPUT_STREAM(source), result,
                                                           &length, nullptr));
-  if (!line) {
-    std::unique_ptr<Connection> closed(connection);
-    return;
-  }
-  webkit_web_view_call_async_javascript_function(connection->view, line.get(),
-                                                 static_cast<gssize>(length), nullptr, nullptr,
-                                                 nullptr, nullptr, on_evaluated, connection);
+  if (!line) return;  // the test closed its end
+  const std::string_view text(line.get(), length);
+  const auto space = text.find(' ');
+  auto call = std::make_unique<Call>(Call{reading->connection, std::string(text.substr(0, space))});
+  const std::string body(space == std::string_view::npos ? "" : text.substr(space + 1));
+  webkit_web_view_call_async_javascript_function(reading->connection->view, body.c_str(),
+                                                 static_cast<gssize>(body.size()), nullptr, nullptr,
+                                                 nullptr, nullptr, on_evaluated, call.release());
+  read_next(std::move(reading->connection));
 }
 
-void read_next(Connection* connection) {
-  g_data_input_stream_read_line_async(connection->lines.get(), G_PRIORITY_DEFAULT, nullptr, on_line,
-                                      connection);
+void read_next(std::shared_ptr<Connection> connection) {
+  GDataInputStream* lines = connection->lines.get();
+  g_data_input_stream_read_line_async(lines, G_PRIORITY_DEFAULT, nullptr, on_line,
+                                      std::make_unique<Reading>(std::move(connection)).release());
 }
 
 gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpointer view) {
-  auto connection = std::make_unique<Connection>(
+  read_next(std::make_shared<Connection>(
       Connection{GObjectPtr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(socket))),
                  GObjectPtr<GDataInputStream>(
                      g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(socket)))),
-                 WEBKIT_WEB_VIEW(view)});
-  read_next(connection.release());  // freed when the test closes its end
+                 WEBKIT_WEB_VIEW(view)}));
   return TRUE;
 }
 
