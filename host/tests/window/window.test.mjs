@@ -90,3 +90,23 @@ test("the page has the web platform the front end relies on", async () => {
     indexedDB: "turnaki-window-test",
   });
 });
+
+test("zoom hot keys do not zoom the page", async () => {
+  await host.eval(`
+    const input = document.createElement("input");
+    input.id = "turnaki-zoom-probe";
+    input.style.cssText = "position:fixed;left:0;top:0;z-index:2147483647";
+    document.body.append(input);
+    input.focus();`);
+  const before = await host.eval("return [innerWidth, innerHeight, devicePixelRatio]");
+  x11("xdotool", "windowfocus", "--sync", host.window);
+  for (const keys of ["ctrl+plus", "ctrl+equal", "ctrl+shift+equal", "ctrl+KP_Add", "ctrl+minus"]) {
+    x11("xdotool", "key", "--clearmodifiers", keys);
+  }
+  // A key typed after the chords: once it arrives, the chords have been handled.
+  x11("xdotool", "type", "z");
+  await eventually("the typed key", () =>
+    host.poll(`return document.getElementById("turnaki-zoom-probe").value.endsWith("z")`),
+  );
+  assert.deepEqual(await host.eval("return [innerWidth, innerHeight, devicePixelRatio]"), before);
+});
