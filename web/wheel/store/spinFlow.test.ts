@@ -105,6 +105,26 @@ describe("single-wheel spin", () => {
     expect(useWheelLibrary.getState().popupResult).toHaveLength(3);
   });
 
+  test("spin for each winner lands on every place in turn", async () => {
+    const wheel = freshWheel(["Ann", "Bo", "Cy", "Di"], {
+      raffleMode: true,
+      winnerCount: 3,
+      spinForEachWinner: true,
+    });
+    const landed: string[] = [];
+    unregister.push(
+      registerWheelAnimator(wheel.id, {
+        spin: (target) => {
+          landed.push(target.text);
+          return Promise.resolve(target.text);
+        },
+      }),
+    );
+    await spinActiveWheel();
+    const byPlace = [...current(wheel.id).history].sort((a, b) => a.place! - b.place!);
+    expect(landed).toEqual(byPlace.map((h) => h.winnerText));
+  });
+
   test("remove-after-spin empties the wheel down to the last one standing", async () => {
     const wheel = freshWheel(["Ann", "Bo", "Cy"], { removeWinnerOnSpin: true });
     await spinActiveWheel();

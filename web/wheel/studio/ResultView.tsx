@@ -1,3 +1,4 @@
+import { useEffect, useRef } from "react";
 import { useI18n } from "../../shell/i18n";
 import { ReceiptSet, ReceiptTicket, copyText, recordIdentity } from "../../ui";
 import type { HistoryEntry, Wheel } from "../documents";
@@ -24,6 +25,14 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
   const { t, formatDateTime, formatNumber } = useI18n();
   const ordinal = useOrdinal();
   const wheels = useWheelLibrary((s) => s.wheels);
+  const card = useRef<HTMLDivElement>(null);
+  // The stage card sits under the wheel; bring it into view when a result arrives.
+  useEffect(() => {
+    const el = card.current;
+    if (variant !== "stage" || !el || typeof el.scrollIntoView !== "function") return;
+    const still = window.matchMedia?.("(prefers-reduced-motion: reduce)").matches;
+    el.scrollIntoView({ block: "nearest", behavior: still ? "auto" : "smooth" });
+  }, [entries, variant]);
   const first = entries[0];
   if (!first) return null;
   const ranked = entries.some((e) => e.place !== undefined);
@@ -44,7 +53,8 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
             })
           : t("result.metaPlain", { count: first.entryCount, time });
   } else {
-    meta = t("result.metaPlain", { count: first.entryCount, time });
+    // Several winners, possibly from several wheels: one count would mislead, the time does not.
+    meta = time;
   }
 
   // One ticket when every winner shares one record, else a set of receipts.
@@ -92,7 +102,7 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
       : undefined;
 
   return (
-    <div className={`result result--${variant}`} data-testid={`result-${variant}`}>
+    <div ref={card} className={`result result--${variant}`} data-testid={`result-${variant}`}>
       <p className="result__heading">
         {entries.length === 1
           ? t("result.winnerDraw", { number: first.spinNumber })
