@@ -32,6 +32,8 @@ export type SpinTarget = string | { readonly id: string; readonly text: string }
 export interface WheelCanvasHandle {
   /** Spins to the target and answers its text when the wheel rests; "" when refused. */
   spin(target?: SpinTarget, launch?: LaunchDescription): Promise<string>;
+  /** Abandons a running spin where it is; its promise answers "". */
+  cancel(): void;
 }
 
 export interface WheelCanvasProps {
@@ -341,7 +343,23 @@ export function WheelCanvas(props: WheelCanvasProps) {
     });
   };
 
-  useImperativeHandle(ref, () => ({ spin }));
+  const cancel = () => {
+    const m = motion.current;
+    if (!m.spinning) return;
+    cancelAnimationFrame(m.raf);
+    m.spinning = false;
+    m.plan = null;
+    m.settle = null;
+    m.rotation = mod2pi(m.rotation);
+    draw();
+    publishRest();
+    const resolve = m.resolve;
+    m.resolve = null;
+    propsRef.current.onSpinEnd?.("");
+    resolve?.("");
+  };
+
+  useImperativeHandle(ref, () => ({ spin, cancel }));
 
   // Canvas set-up and teardown.
   useEffect(() => {

@@ -74,13 +74,20 @@ describe("single-wheel spin", () => {
   test("an animation that never lands is cut off and records nothing", async () => {
     vi.useFakeTimers();
     const wheel = freshWheel(["Ann", "Bo"], { spinDurationMs: 25000 });
-    unregister.push(registerWheelAnimator(wheel.id, { spin: () => new Promise(() => undefined) }));
+    let cancelled = 0;
+    unregister.push(
+      registerWheelAnimator(wheel.id, {
+        spin: () => new Promise(() => undefined),
+        cancel: () => cancelled++,
+      }),
+    );
     const pending = spinActiveWheel();
     expect(useWheelLibrary.getState().isSpinning).toBe(true);
     await vi.advanceTimersByTimeAsync(34999);
     expect(useWheelLibrary.getState().isSpinning).toBe(true);
     await vi.advanceTimersByTimeAsync(1);
     expect(await pending).toEqual({ status: "no-result" });
+    expect(cancelled).toBe(1); // the view is told to stop, so the next spin can run
     expect(current(wheel.id).history).toHaveLength(0);
     expect(useWheelLibrary.getState().isSpinning).toBe(false);
   });

@@ -17,6 +17,8 @@ import { activeWheel, useWheelLibrary } from "./wheelLibraryStore";
 /** What the spin flow needs from a wheel view: land on a winner, answer its text ("" if not). */
 export interface WheelAnimator {
   spin(target: WinnerRef, launch?: LaunchDescription): Promise<string>;
+  /** Stops a spin that ran past its cut-off, so the view is free for the next one. */
+  cancel?(): void;
 }
 
 const animators = new Map<string, WheelAnimator>();
@@ -49,7 +51,10 @@ function animateWithCutoff(
 ): Promise<string> {
   if (!animator) return Promise.resolve("");
   return new Promise((resolve) => {
-    const timer = setTimeout(() => resolve(""), cutoffMs);
+    const timer = setTimeout(() => {
+      animator.cancel?.();
+      resolve("");
+    }, cutoffMs);
     animator.spin(target).then(
       (text) => {
         clearTimeout(timer);

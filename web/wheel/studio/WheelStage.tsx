@@ -21,6 +21,7 @@ export function WheelStage({ wheel, size, highlightEntryId, onCenterSpin }: Whee
     () =>
       registerWheelAnimator(wheel.id, {
         spin: (target) => canvas.current?.spin(target) ?? Promise.resolve(""),
+        cancel: () => canvas.current?.cancel(),
       }),
     [wheel.id],
   );
