@@ -3,7 +3,7 @@
 #include "asset_store.hpp"
 #include "platform.hpp"
 
-// Bounds of the packed front end, placed in .rodata by assets_blob.S (.incbin).
+// Bounds of the packed front end, placed in .rodata by the generated turnaki_assets.S (.incbin).
 extern "C" {
 extern const std::uint8_t turnaki_assets_begin[];
 extern const std::uint8_t turnaki_assets_end[];

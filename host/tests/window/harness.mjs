@@ -222,7 +222,7 @@ export class Host {
   }
 
   helpers() {
-    const table = x11("ps", "-eo", "pid=,ppid=")
+    const table = execFileSync("ps", ["-eo", "pid=,ppid="], { encoding: "utf8" })
       .trim()
       .split("\n")
       .map((line) => line.trim().split(/\s+/).map(Number));

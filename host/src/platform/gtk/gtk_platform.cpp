@@ -16,7 +16,7 @@
 #include "test_probe.hpp"
 
 extern "C" {
-// The icon bundle (a compiled GResource), placed in .rodata by icons_blob.S.
+// The icon bundle (a compiled GResource), placed in .rodata by the generated turnaki_icons.S.
 extern const std::uint8_t turnaki_icons_begin[];
 extern const std::uint8_t turnaki_icons_end[];
 }
@@ -291,7 +291,8 @@ int GtkPlatform::run(const HostContext& context, int argc, char** argv) {
         "reached). Without a display, run `make site` and open http://127.0.0.1:4173 in a "
         "browser.");
   }
-  const std::string identifier(identity::kIdentifier);
+  const std::string identifier(identity::kIdentifier), name(identity::kProductName);
+  g_set_application_name(name.c_str());
   // Non-unique: no single-instance lock, every start opens its own window.
   GObjectPtr<GtkApplication> app(gtk_application_new(identifier.c_str(), G_APPLICATION_NON_UNIQUE));
   g_signal_connect(app.get(), "activate", G_CALLBACK(on_activate), this);
