@@ -11,6 +11,7 @@ import { applyPageMetadata, pageMetadata } from "./routes/metadata";
 import { useRoute } from "./routes/navigation";
 import { selectStudioPage } from "./routes/pageSelection";
 import { isHomeRoute, type RouteState } from "./routes/routeState";
+import { inFrame, isEmbeddedSurface } from "./routes/surfaces";
 import { LazyStudio } from "./studio/loadStudio";
 
 const LazyHome = lazy(() =>
@@ -24,6 +25,8 @@ function Placeholder({ route }: { readonly route: RouteState }) {
   if (route.mode === "spinSheet" && page === "spinSheet") return <ToolSkeleton mode="spinSheet" />;
   return <PageSpinner />;
 }
+
+const framed = inFrame();
 
 /** The frame every page lives in: rail, main content, banners and toasts. */
 function Shell() {
@@ -49,7 +52,7 @@ function Shell() {
           </Suspense>
         </main>
       </div>
-      <UpdateBanner />
+      <UpdateBanner suppressed={isEmbeddedSurface(route, framed)} />
       <ToastHost />
     </>
   );

@@ -9,6 +9,7 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { LanguagePicker } from "../i18n/LanguagePicker";
+import { localiseLink } from "../i18n/localiseLink";
 import { useI18n } from "../i18n/useI18n";
 import { followInApp, navigate, useNavigation } from "../routes/navigation";
 import { RAIL_ITEMS, type RailKey } from "./railItems";
@@ -33,7 +34,7 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
     <nav className="rail" aria-label="Turnaki" data-tu-chrome="">
       <a
         className="rail-logo"
-        href={home}
+        href={localiseLink(home)}
         aria-label={`Turnaki — ${t("studio.home")}`}
         onClick={(event) => {
           if (locked) event.preventDefault();
@@ -49,7 +50,7 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
           return (
             <li key={item.key} className={`rail-item rail-${item.placement}`}>
               <a
-                href={item.target}
+                href={localiseLink(item.target)}
                 aria-current={isCurrent ? "page" : undefined}
                 aria-disabled={locked && !isCurrent ? true : undefined}
                 data-rail-key={item.key}

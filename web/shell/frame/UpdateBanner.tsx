@@ -3,8 +3,8 @@ import { RefreshCw, X } from "lucide-react";
 import { useI18n } from "../i18n/useI18n";
 import { UPDATE_AVAILABLE_EVENT, reloadNow } from "../boot/recovery";
 
-/** Offers a reload when a newer build is waiting; never reloads by itself. */
-export function UpdateBanner() {
+/** Offers a reload when a newer build is waiting; never reloads by itself (nor on embedded surfaces). */
+export function UpdateBanner({ suppressed }: { readonly suppressed: boolean }) {
   const { t } = useI18n();
   const [shown, setShown] = useState(false);
   useEffect(() => {
@@ -12,7 +12,7 @@ export function UpdateBanner() {
     window.addEventListener(UPDATE_AVAILABLE_EVENT, show);
     return () => window.removeEventListener(UPDATE_AVAILABLE_EVENT, show);
   }, []);
-  if (!shown) return null;
+  if (!shown || suppressed) return null;
   return (
     <div className="banner" role="status" data-tu-chrome="" data-testid="update-banner">
       <RefreshCw aria-hidden="true" size={18} />

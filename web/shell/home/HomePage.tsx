@@ -7,6 +7,7 @@ import {
   Users,
   type LucideIcon,
 } from "lucide-react";
+import { localiseLink } from "../i18n/localiseLink";
 import { useI18n } from "../i18n/useI18n";
 import { followInApp } from "../routes/navigation";
 import { warmStudio } from "../studio/loadStudio";
@@ -78,7 +79,7 @@ export function HomePage() {
         <p className="home-lede">{t("home.lede")}</p>
         <a
           className="button button-primary button-large"
-          href="/wheelspin"
+          href={localiseLink("/wheelspin")}
           {...warm}
           onClick={(event) => followInApp(event, "/wheelspin")}
         >
@@ -93,7 +94,7 @@ export function HomePage() {
             <li key={target}>
               <a
                 className="tile"
-                href={target}
+                href={localiseLink(target)}
                 {...warm}
                 onClick={(event) => followInApp(event, target)}
               >
