@@ -1,7 +1,7 @@
 import { useEffect, useRef } from "react";
 import { Dialog } from "../ui";
 import { useI18n } from "../shell/i18n";
-import { activeWheel, isSpinLocked, useWheelLibrary } from "./store";
+import { activeWheel, isSpinLocked, studioEffects, useWheelLibrary } from "./store";
 import { OddsStrip } from "./odds";
 import { EntriesEditor } from "./studio/EntriesEditor";
 import { HistoryPanel } from "./studio/HistoryPanel";
@@ -34,6 +34,19 @@ function useSpinKeys(spinButtonRef: React.RefObject<HTMLButtonElement | null>) {
   }, [spinButtonRef]);
 }
 
+/** Lets the sound and celebration hooks do their slow set-up while nothing else happens. */
+function usePreparedEffects() {
+  useEffect(() => {
+    const prepare = () => studioEffects().prepare();
+    if (typeof window.requestIdleCallback === "function") {
+      const id = window.requestIdleCallback(prepare, { timeout: 1500 });
+      return () => window.cancelIdleCallback(id);
+    }
+    const id = window.setTimeout(prepare, 300);
+    return () => window.clearTimeout(id);
+  }, []);
+}
+
 /** The Wheel Spin tool; the studio shell mounts it on the wheel route. */
 export function WheelStudio() {
   const { t } = useI18n();
@@ -45,6 +58,7 @@ export function WheelStudio() {
   const { selectWheel, createWheel, toggleMultiView, setStudioView } = useWheelLibrary.getState();
   const spinButtonRef = useRef<HTMLButtonElement>(null);
   useSpinKeys(spinButtonRef);
+  usePreparedEffects();
 
   if (!wheel) {
     return (

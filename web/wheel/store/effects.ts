@@ -13,6 +13,12 @@ export interface ConfettiRequest {
  * them in with `setStudioEffects`; the spin flow calls them at the moments named.
  */
 export interface StudioEffects {
+  /**
+   * Called once when the browser is idle after the studio appears: the place for slow set-up
+   * (creating the audio context takes a quarter of a second in some browsers) so that the
+   * first spin's first frame is not held up by it.
+   */
+  prepare(): void;
   /** A spin (or a multi-view batch) begins: ambience and drone. */
   spinStart(wheel: Wheel): void;
   /** The spin ended, with or without a result. */
@@ -38,6 +44,7 @@ function systemReducedMotion(): boolean {
 }
 
 const silent: StudioEffects = {
+  prepare: () => undefined,
   spinStart: () => undefined,
   spinStop: () => undefined,
   launch: () => undefined,
