@@ -52,6 +52,37 @@ describe("draws", () => {
     spy.mockRestore();
   });
 
+  it("draws the same from a long list as from its eligible entries alone", () => {
+    const long = Array.from({ length: 6000 }, (_, i) => ({
+      id: `n${i}`,
+      text: i % 3 === 0 ? " " : `name ${i}`,
+      weight: 1 + (i % 5),
+      enabled: i % 7 !== 0,
+    }));
+    const eligible = long.filter((e) => e.text !== " " && e.enabled);
+    for (const options of [
+      { weighted: true, winnerCount: 40 },
+      { weighted: true, winnerCount: 40, allowRepeats: true },
+    ]) {
+      const ids = (list: typeof long) => winners(W, list, options).map((e) => e.id);
+      expect(ids(long)).toEqual(ids(eligible));
+    }
+  });
+
+  it("gives the same result when an entry's fields start another draw", () => {
+    const nested = entries.map((e, i) => ({
+      id: e.id,
+      get text() {
+        if (i === 2) winners(W, [{ id: "blank", text: " " }, ...entries], { winnerCount: 3 });
+        return e.text;
+      },
+    }));
+    const options = { winnerCount: 4 };
+    expect(winners(W, nested, options).map((e) => e.id)).toEqual(
+      winners(W, entries, options).map((e) => e.id),
+    );
+  });
+
   it("draws every eligible entry once when the count exceeds them", () => {
     const out = winners(W, [...entries, { id: "off", text: "Off", enabled: false }], {
       winnerCount: 10,

@@ -12,31 +12,57 @@ import { DrawStream } from "./stream";
 import { DOMAINS, type DrawEntry, type WinnerOptions } from "./types";
 import { scaledWeight } from "./weights";
 
+// The pool of a winners draw: positions of the eligible entries and their scaled weights, in
+// typed arrays (a 100,000-entry list then costs no per-draw array of references). Lists up to
+// SCRATCH_ENTRIES share one pair of arrays, so the fairness lab's many small draws allocate
+// nothing; a draw that starts while another holds them (never, for plain entry data) gets its own.
+const SCRATCH_ENTRIES = 4096;
+const scratch = {
+  pool: new Int32Array(SCRATCH_ENTRIES),
+  weights: new Float64Array(SCRATCH_ENTRIES),
+};
+let scratchInUse = false;
+
 export function winners<T extends DrawEntry>(
   witness: Uint8Array,
   entries: readonly T[],
   options: WinnerOptions = {},
 ): T[] {
-  // The pool is kept as typed arrays of entry positions and scaled weights: long lists (100,000
-  // entries) then cost no per-draw array of object references.
-  const pool = new Int32Array(entries.length);
+  const shared = !scratchInUse && entries.length <= SCRATCH_ENTRIES;
+  if (shared) scratchInUse = true;
+  try {
+    const pool = shared ? scratch.pool : new Int32Array(entries.length);
+    const weights = shared ? scratch.weights : new Float64Array(entries.length);
+    return drawWinners(witness, entries, options, pool, weights);
+  } finally {
+    if (shared) scratchInUse = false;
+  }
+}
+
+function drawWinners<T extends DrawEntry>(
+  witness: Uint8Array,
+  entries: readonly T[],
+  options: WinnerOptions,
+  pool: Int32Array,
+  weights: Float64Array,
+): T[] {
   let size = 0;
   for (let k = 0; k < entries.length; k++) if (isEligible(entries[k]!)) pool[size++] = k;
   const count = normalizeWinnerCount(options.winnerCount);
   if (size === 0) return [];
   const stream = new DrawStream(witness, DOMAINS.winners);
   const weighted = options.weighted === true;
-  const weights = new Float64Array(size);
   for (let k = 0; k < size; k++) weights[k] = scaledWeight(entries[pool[k]!]!.weight, weighted);
   const picked: T[] = [];
   if (options.allowRepeats === true) {
-    const all = weights.subarray(0, size);
-    for (let k = 0; k < count; k++) picked.push(entries[pool[stream.pickWeightedIndex(all)]!]!);
+    for (let k = 0; k < count; k++) {
+      picked.push(entries[pool[stream.pickWeightedPrefix(weights, size)]!]!);
+    }
     return picked;
   }
   const wanted = Math.min(count, size);
   while (picked.length < wanted) {
-    const i = stream.pickWeightedIndex(weights.subarray(0, size));
+    const i = stream.pickWeightedPrefix(weights, size);
     picked.push(entries[pool[i]!]!);
     // The drawn entry leaves the pool; the entries behind it move up one place.
     pool.copyWithin(i, i + 1, size);

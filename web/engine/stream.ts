@@ -177,9 +177,14 @@ export class DrawStream {
   }
 
   pickWeightedIndex(weights: ArrayLike<number>): number {
-    if (weights.length === 0) throw new RangeError("Cannot pick from an empty weight list.");
+    return this.pickWeightedPrefix(weights, weights.length);
+  }
+
+  /** `pickWeightedIndex` over the first `length` weights, for pools that shrink in place. */
+  pickWeightedPrefix(weights: ArrayLike<number>, length: number): number {
+    if (length === 0) throw new RangeError("Cannot pick from an empty weight list.");
     let total = 0;
-    for (let i = 0; i < weights.length; i++) {
+    for (let i = 0; i < length; i++) {
       const w = weights[i]!;
       if (!Number.isFinite(w) || w < 0) {
         throw new RangeError(
@@ -193,12 +198,12 @@ export class DrawStream {
         `Weights total ${numberText(total)}, beyond the 9007199254740991 a draw can divide exactly.`,
       );
     }
-    if (total === 0) return this.nextBelow(weights.length);
+    if (total === 0) return this.nextBelow(length);
     let r = this.nextBelow(total);
-    for (let i = 0; i < weights.length; i++) {
+    for (let i = 0; i < length; i++) {
       r -= weights[i]!;
       if (r < 0) return i;
     }
-    return weights.length - 1;
+    return length - 1;
   }
 }
