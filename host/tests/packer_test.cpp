@@ -102,6 +102,34 @@ TEST(Packer, PerfectHashFindsEveryKeyOfALargeStoreAndNothingElse) {
   EXPECT_FALSE(store->find("/"));
 }
 
+TEST(Packer, CacheReusesUnchangedStreamsAndNeverTrustsADamagedOne) {
+  TempDir dist, cache;
+  dist.write("index.html", std::string(3000, 'i'));
+  dist.write("assets/app.js", std::string(3000, 'a'));
+  dist.write("assets/copy.js", std::string(3000, 'a'));
+
+  packer::PackStats first, second, third;
+  const auto fresh = packer::pack_directory(dist.path(), 11, &first, cache.path());
+  EXPECT_EQ(first.reused, 0u);
+  const auto again = packer::pack_directory(dist.path(), 11, &second, cache.path());
+  EXPECT_EQ(second.reused, 2u);
+  EXPECT_EQ(again, fresh);
+
+  // Damage every cached stream and change one file: the result still round-trips, and the
+  // stream of the file that went away is dropped from the cache.
+  for (const auto& entry : fs::directory_iterator(cache.path())) {
+    std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "junk";
+  }
+  dist.write("index.html", std::string(3000, 'j'));
+  const auto blob = packer::pack_directory(dist.path(), 11, &third, cache.path());
+  EXPECT_EQ(third.reused, 0u);
+  const auto store = AssetStore::open(blob);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(AssetStore::decompress(*store->find("/index.html")), std::string(3000, 'j'));
+  EXPECT_EQ(AssetStore::decompress(*store->find("/assets/copy.js")), std::string(3000, 'a'));
+  EXPECT_EQ(std::distance(fs::directory_iterator(cache.path()), fs::directory_iterator{}), 2);
+}
+
 TEST(Packer, DamagedInputIsRefused) {
   const std::vector<std::uint8_t> junk{'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'o', 'r', 'e'};
   EXPECT_FALSE(AssetStore::open(junk));

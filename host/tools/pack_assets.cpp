@@ -1,5 +1,5 @@
 // Build step: turns the front end's production build into the store embedded in the host.
-// Usage: turnaki-pack-assets DIST_DIR OUT_FILE [QUALITY]
+// Usage: turnaki-pack-assets DIST_DIR OUT_FILE [QUALITY [CACHE_DIR]]
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,8 +9,8 @@
 #include "packer.hpp"
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: %s DIST_DIR OUT_FILE [QUALITY]\n", argv[0]);
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: %s DIST_DIR OUT_FILE [QUALITY [CACHE_DIR]]\n", argv[0]);
     return 2;
   }
   try {
@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
                    argv[1]);
       return 1;
     }
-    const int quality = argc == 4 ? std::atoi(argv[3]) : 11;
+    const int quality = argc >= 4 ? std::atoi(argv[3]) : 11;
+    const std::filesystem::path cache = argc == 5 ? argv[4] : "";
     turnaki::packer::PackStats stats;
-    const auto blob = turnaki::packer::pack_directory(dist, quality, &stats);
+    const auto blob = turnaki::packer::pack_directory(dist, quality, &stats, cache);
     const std::string tmp = std::string(argv[2]) + ".tmp";
     {
       std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -31,8 +32,9 @@ int main(int argc, char** argv) {
       if (!out) throw std::runtime_error("cannot write " + tmp);
     }
     std::filesystem::rename(tmp, argv[2]);
-    std::printf("asset store: %zu files, %zu distinct, %llu bytes -> %llu bytes\n", stats.files,
-                stats.distinct, static_cast<unsigned long long>(stats.raw_bytes),
+    std::printf("asset store: %zu files, %zu distinct (%zu from cache), %llu bytes -> %llu bytes\n",
+                stats.files, stats.distinct, stats.reused,
+                static_cast<unsigned long long>(stats.raw_bytes),
                 static_cast<unsigned long long>(stats.stored_bytes));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "turnaki-pack-assets: %s\n", e.what());

@@ -1,6 +1,8 @@
 #include "packer.hpp"
 
+#include <brotli/decode.h>
 #include <brotli/encode.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <set>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -38,6 +41,70 @@ std::string compress(const std::string& bytes, int quality) {
   out.resize(size);
   return out;
 }
+
+std::string sha256_hex(const std::string& bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (!EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr)) {
+    throw std::runtime_error("sha-256 failed");
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex.push_back(kHex[digest[i] >> 4]);
+    hex.push_back(kHex[digest[i] & 15]);
+  }
+  return hex;
+}
+
+// A cached stream is used only if it decodes to exactly these bytes.
+bool decodes_to(const std::string& stream, const std::string& bytes) {
+  std::string out(bytes.size(), '\0');
+  std::size_t size = out.size();
+  return BrotliDecoderDecompress(
+             stream.size(), reinterpret_cast<const std::uint8_t*>(stream.data()), &size,
+             reinterpret_cast<std::uint8_t*>(out.data())) == BROTLI_DECODER_RESULT_SUCCESS &&
+         size == bytes.size() && out == bytes;
+}
+
+class StreamCache {
+ public:
+  StreamCache(fs::path folder, int quality) : folder_(std::move(folder)), quality_(quality) {
+    if (!folder_.empty()) fs::create_directories(folder_);
+  }
+
+  std::string compressed(const std::string& bytes, std::size_t& reused) {
+    if (folder_.empty()) return compress(bytes, quality_);
+    const auto name = sha256_hex(bytes) + "-q" + std::to_string(quality_) + ".br";
+    used_.insert(name);
+    const auto path = folder_ / name;
+    if (fs::exists(path)) {
+      auto stream = read_file(path);
+      if (decodes_to(stream, bytes)) {
+        ++reused;
+        return stream;
+      }
+    }
+    auto stream = compress(bytes, quality_);
+    const auto tmp = folder_ / (name + ".tmp");
+    std::ofstream(tmp, std::ios::binary | std::ios::trunc)
+        .write(stream.data(), static_cast<std::streamsize>(stream.size()));
+    fs::rename(tmp, path);  // a crash never leaves a half-written entry under its real name
+    return stream;
+  }
+
+  void remove_unused() const {
+    if (folder_.empty()) return;
+    for (const auto& item : fs::directory_iterator(folder_)) {
+      if (!used_.contains(item.path().filename().string())) fs::remove(item.path());
+    }
+  }
+
+ private:
+  fs::path folder_;
+  int quality_;
+  std::set<std::string> used_;
+};
 
 std::uint32_t u32(std::uint64_t value) {
   if (value > std::numeric_limits<std::uint32_t>::max()) {
@@ -109,7 +176,8 @@ void put(std::vector<std::uint8_t>& blob, std::size_t offset, std::uint32_t valu
 
 }  // namespace
 
-std::vector<std::uint8_t> pack_directory(const fs::path& root, int quality, PackStats* stats) {
+std::vector<std::uint8_t> pack_directory(const fs::path& root, int quality, PackStats* stats,
+                                         const fs::path& cache) {
   if (!fs::is_directory(root)) throw std::runtime_error(root.string() + " is not a folder");
 
   std::map<std::string, fs::path> files;  // sorted keys keep the output reproducible
@@ -126,18 +194,20 @@ std::vector<std::uint8_t> pack_directory(const fs::path& root, int quality, Pack
   std::vector<std::uint32_t> distinct_raw_size;
   std::unordered_map<std::string, std::uint32_t> index_of_bytes;
   PackStats local;
+  StreamCache streams(cache, quality);
   for (const auto& [key, path] : files) {
     std::string bytes = read_file(path);
     local.raw_bytes += bytes.size();
     auto [it, fresh] = index_of_bytes.try_emplace(bytes, u32(distinct.size()));
     if (fresh) {
-      distinct.push_back(compress(bytes, quality));
+      distinct.push_back(streams.compressed(bytes, local.reused));
       distinct_raw_size.push_back(u32(bytes.size()));
       local.stored_bytes += distinct.back().size();
     }
     keys.push_back(key);
     data_of_key.push_back(it->second);
   }
+  streams.remove_unused();
   local.files = keys.size();
   local.distinct = distinct.size();
   if (stats) *stats = local;
