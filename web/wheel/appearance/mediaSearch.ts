@@ -1,3 +1,4 @@
+import { isDesktopHost } from "../../shell";
 import { searchCuratedPhotos } from "./curatedPhotos";
 
 export type MediaKind = "image" | "audio";
@@ -47,7 +48,7 @@ type Fetcher = (input: string, init?: RequestInit) => Promise<Response>;
 
 export interface MediaSearchOptions {
   readonly fetcher?: Fetcher;
-  /** Inside the desktop host no endpoint answers: only the built-in photos work there. */
+  /** No endpoint answers (default: inside the desktop host); only the built-in photos work. */
   readonly endpointAbsent?: boolean;
   readonly now?: () => number;
 }
@@ -108,7 +109,8 @@ export async function searchMedia(
   if (kind === "image" && provider === "curated") {
     return { ok: true, items: searchCuratedPhotos(query.trim()) };
   }
-  if (options.endpointAbsent) return { ok: false, errorKey: "settings.media.searchUnavailable" };
+  if (options.endpointAbsent ?? isDesktopHost)
+    return { ok: false, errorKey: "settings.media.searchUnavailable" };
   const now = options.now ?? Date.now;
   const key = `${kind}\u0000${provider}\u0000${text}`;
   const cached = cache.get(key);
@@ -144,7 +146,7 @@ export async function searchMedia(
 export async function mediaCapabilities(
   options: MediaSearchOptions = {},
 ): Promise<MediaCapabilities> {
-  if (options.endpointAbsent) {
+  if (options.endpointAbsent ?? isDesktopHost) {
     return {
       image: { curated: true, openverse: false, pexels: false, pixabay: false, unsplash: false },
       audio: { openverse: false, mixkit: false, kenney: false, pixabay: false },
@@ -180,7 +182,7 @@ export async function reportUnsplashDownload(
   downloadId: string,
   options: MediaSearchOptions = {},
 ): Promise<void> {
-  if (options.endpointAbsent) return;
+  if (options.endpointAbsent ?? isDesktopHost) return;
   const fetcher = options.fetcher ?? ((input, init) => fetch(input, init));
   await fetcher(ENDPOINT, {
     method: "POST",

@@ -1,6 +1,6 @@
 import { useEffect, useState, type ChangeEvent } from "react";
 import { imageUploadErrorKey, uploadBackgroundImage } from "../../../library";
-import { t, useLocaleSnapshot } from "../../../shell/i18n";
+import { isDesktopHost, t, useLocaleSnapshot } from "../../../shell";
 import { showToast } from "../../../ui";
 import { appearanceStoreApi, useAppearance } from "../appearanceStore";
 import { searchMedia, type MediaItem } from "../mediaSearch";
@@ -12,7 +12,7 @@ export interface BackgroundSectionProps {
 }
 
 /** The page background: solid, gradient or image, from an upload or the media search. */
-export function BackgroundSection({ mediaSearchAbsent = false }: BackgroundSectionProps) {
+export function BackgroundSection({ mediaSearchAbsent = isDesktopHost }: BackgroundSectionProps) {
   useLocaleSnapshot();
   const background = useAppearance((s) => s.pageBackground);
   const store = appearanceStoreApi().getState();
