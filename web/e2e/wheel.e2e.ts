@@ -80,6 +80,37 @@ test("Space and the hub both spin", async () => {
   expect(await historyCount(page)).toBe(2);
 });
 
+test("a flick of the wheel spins it; a slow drag only turns it", async () => {
+  const page = await openStudio(true);
+  await typeEntries(page, NAMES);
+  const box = (await page.locator(".wheel-canvas__surface").boundingBox())!;
+  const cx = box.x + box.width / 2;
+  const cy = box.y + box.height / 2;
+  const r = box.width * 0.35;
+  const at = (angle: number) => [cx + r * Math.cos(angle), cy + r * Math.sin(angle)] as const;
+
+  // slow: 0.03 rad every 100 ms, about 0.3 rad/s, below the flick threshold
+  await page.mouse.move(...at(0));
+  await page.mouse.down();
+  for (let i = 1; i <= 10; i++) {
+    await page.waitForTimeout(100);
+    await page.mouse.move(...at(i * 0.03));
+  }
+  await page.mouse.up();
+  await page.waitForTimeout(300);
+  expect(await historyCount(page)).toBe(0);
+
+  // fast: the same quarter turn in a few quick moves
+  await page.mouse.move(...at(0));
+  await page.mouse.down();
+  for (let i = 1; i <= 4; i++) {
+    await page.mouse.move(...at((i / 4) * (Math.PI / 2)));
+    await page.waitForTimeout(10);
+  }
+  await page.mouse.up();
+  await expect.poll(() => historyCount(page)).toBe(1);
+});
+
 test("fewer than two entries refuses to spin", async () => {
   const page = await openStudio(true);
   await typeEntries(page, ["Only me"]);
