@@ -8,7 +8,8 @@ const i18nDir = fileURLToPath(new URL("./i18n", import.meta.url));
 const HEAD_BOOT_MARKER = "/* turnaki:head-boot */";
 const DICTIONARY_FILE = /^[A-Za-z]{2}-[A-Za-z]{2}\.json$/;
 
-/** The language dictionaries, as flat files under /i18n/ for the static pages. */
+/** The language dictionaries, as flat files under /i18n/ for the static pages (the dev server
+ *  finds them there already, web/i18n/ being its /i18n/). */
 function dictionaryFiles(): Array<{ name: string; source: string }> {
   return readdirSync(i18nDir)
     .filter((name) => DICTIONARY_FILE.test(name))
@@ -30,15 +31,6 @@ function turnakiShell(): Plugin {
       for (const { name, source } of dictionaryFiles()) {
         this.emitFile({ type: "asset", fileName: `i18n/${name}`, source });
       }
-    },
-    configureServer(server) {
-      server.middlewares.use((req, res, next) => {
-        const match = /^\/i18n\/([^/?]+\.json)(\?.*)?$/.exec(req.url ?? "");
-        const file = match?.[1] && dictionaryFiles().find((entry) => entry.name === match[1]);
-        if (!file) return next();
-        res.setHeader("Content-Type", "application/json; charset=utf-8");
-        res.end(file.source);
-      });
     },
   };
 }
@@ -65,8 +57,12 @@ export default defineConfig({
       },
     },
   },
-  // identity.json lives at the repository root.
-  server: { host: "127.0.0.1", port: 5173, fs: { allow: [".."] } },
+  // identity.json lives at the repository root; nothing else outside web/ is served.
+  server: {
+    host: "127.0.0.1",
+    port: 5173,
+    fs: { allow: [".", fileURLToPath(new URL("../identity.json", import.meta.url))] },
+  },
   preview: { host: "127.0.0.1", port: 4173, strictPort: true },
   test: {
     include: ["**/*.test.ts", "**/*.test.tsx"],
