@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, expect, test } from "vitest";
 import type { Page } from "playwright-core";
-import { launchBrowser, type TestBrowser } from "./support/browser";
+import { baseUrl, launchBrowser, type TestBrowser } from "./support/browser";
 
 let browser: TestBrowser;
 beforeAll(async () => {
@@ -186,4 +186,29 @@ test("stored appearance is applied to the studio: contrast, colour-blind filter,
     text: "#f8fafc",
     background: "linear-gradient(160deg, rgb(17, 34, 51), rgb(68, 85, 102))",
   });
+});
+
+test("with storage blocked the studio still works for the session and says so once", async () => {
+  const context = await browser.browser.newContext({ locale: "en-GB" });
+  try {
+    await context.addInitScript(() => {
+      Object.defineProperty(window, "localStorage", {
+        get() {
+          throw new DOMException("The operation is insecure.", "SecurityError");
+        },
+      });
+    });
+    const page = await context.newPage();
+    await page.goto(new URL("/wheelspin", baseUrl()).href);
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    await studio(page);
+    const blocked = page.locator("[data-testid=toast]", { hasText: "will not let Turnaki save" });
+    await blocked.waitFor();
+    await typeEntries(page, NAMES);
+    await page.click("[data-testid=wheel-hub]");
+    await page.locator("[data-testid=history-item]").first().waitFor();
+    expect(await blocked.count()).toBe(1);
+  } finally {
+    await context.close();
+  }
 });

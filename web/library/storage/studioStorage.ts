@@ -2,7 +2,7 @@ import { createDeferredStorage, type DeferredStorage } from "./deferredStorage";
 import { reclaimDeviceStorage } from "./reclaimDevice";
 import { removeLegacyKeys } from "./reclaim";
 import { STORAGE_KEYS } from "./storageKeys";
-import { onStorageRecovered } from "./storageEvents";
+import { emitStorageError, onStorageRecovered } from "./storageEvents";
 import { registerStorageToasts } from "./storageToasts";
 import { browserLocalStorage, type StorageLike } from "./storageTypes";
 
@@ -58,5 +58,11 @@ export function startStudioStorage(): StudioStorage {
     void reclaim();
   });
   registerStorageToasts();
+  if (!backing) {
+    // Without storage every save would vanish silently; say so once, as a failed save would.
+    const error = new Error("Local storage is not available");
+    error.name = "SecurityError";
+    emitStorageError({ key: STORAGE_KEYS.wheelLibrary, operation: "set", error });
+  }
   return studio;
 }
