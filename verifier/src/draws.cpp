@@ -1,6 +1,7 @@
 #include "draws.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -154,6 +155,74 @@ std::vector<std::string> winnersLines(const std::vector<DrawEntry>& entries,
   lines.push_back("count=" + jsNumberToString(normaliseWinnerCount(options.winnerCount)));
   lines.push_back(options.allowRepeats ? "repeats=true" : "repeats=false");
   return lines;
+}
+
+namespace {
+std::size_t decimalDigits(std::size_t n) {
+  std::size_t digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+void appendDecimal(std::string& out, std::size_t n) {
+  if (n < 10) {
+    out.push_back(static_cast<char>('0' + n));
+    return;
+  }
+  char digits[24];
+  const auto res = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, res.ptr);
+}
+
+// One piece of a length-prefixed line: "{length}:{text}", the text UTF-8 encoded.
+void appendPiece(std::string& out, std::string_view item, std::size_t length) {
+  appendDecimal(out, length);
+  out.push_back(':');
+  appendUtf8Encoded(out, item);
+}
+
+void appendLine(std::string& out, std::string_view line) {
+  out.push_back('|');
+  appendPiece(out, line, line.size());  // option lines are ASCII
+}
+}  // namespace
+
+Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options) {
+  thread_local std::string text;
+  thread_local std::string weight;
+  text.clear();
+  text.append(kWinnersDomain);
+  for (const DrawEntry& e : entries) {
+    weight.clear();
+    if (e.weight) {
+      appendJsNumber(weight, *e.weight);
+    } else {
+      weight.push_back('1');
+    }
+    const std::size_t idLength = utf16Length(e.id);
+    const std::size_t textLength = utf16Length(e.text);
+    const std::size_t lineLength =
+        decimalDigits(idLength) + 1 + idLength + 1 + decimalDigits(textLength) + 1 + textLength +
+        1 + decimalDigits(weight.size()) + 1 + weight.size() + (e.enabled ? 7 : 8);
+    text.push_back('|');
+    appendDecimal(text, lineLength);
+    text.push_back(':');
+    appendPiece(text, e.id, idLength);
+    text.push_back('|');
+    appendPiece(text, e.text, textLength);
+    text.push_back('|');
+    appendPiece(text, weight, weight.size());
+    text.append(e.enabled ? "|4:true" : "|5:false");
+  }
+  appendLine(text, options.weighted ? "weighted=true" : "weighted=false");
+  weight.assign("count=");
+  appendJsNumber(weight, normaliseWinnerCount(options.winnerCount));
+  appendLine(text, weight);
+  appendLine(text, options.allowRepeats ? "repeats=true" : "repeats=false");
+  return sha256(text);
 }
 
 std::vector<std::string> teamsLines(const std::vector<std::string>& names, double teamCount) {

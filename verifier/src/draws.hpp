@@ -46,6 +46,8 @@ std::vector<std::string> drawSample(ByteView witness, const std::vector<std::str
 
 std::vector<std::string> winnersLines(const std::vector<DrawEntry>& entries,
                                       const WinnerOptions& options);
+// The input digest of winnersLines, written straight into the digest text (a replay's hot path).
+Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options);
 std::vector<std::string> teamsLines(const std::vector<std::string>& names, double teamCount);
 std::vector<std::string> sampleLines(const std::vector<std::string>& items, double sampleSize);
 

@@ -38,6 +38,10 @@ void appendHex(std::string& out, ByteView bytes);
 // No value for odd lengths or characters outside 0-9, a-f, A-F.
 std::optional<Bytes> fromHex(std::string_view text);
 bool constantTimeEqual(ByteView a, ByteView b);
+// Exactly 32 bytes of hex into out; false otherwise.
+bool fromHex32(std::string_view text, Digest& out);
+// True when text is exactly the lowercase hex of bytes.
+bool isLowerHexOf(std::string_view text, ByteView bytes);
 
 inline ByteView asBytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};

@@ -25,6 +25,13 @@ void appendJsNumber(std::string& out, double value) {
     out.push_back('-');
     value = -value;
   }
+  if (value < 1e15 && value == std::floor(value)) {  // whole numbers, the usual weights and counts
+    char digits[24];
+    const auto res =
+        std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(value));
+    out.append(digits, res.ptr);
+    return;
+  }
   // Shortest round-trip digits d1.d2...dk e(n-1), then JavaScript's layout rules.
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);

@@ -7,6 +7,10 @@
 namespace turnaki {
 
 std::string inputDigest(std::string_view domain, const std::vector<std::string>& lines) {
+  return toHex(inputDigestBytes(domain, lines));
+}
+
+Digest inputDigestBytes(std::string_view domain, const std::vector<std::string>& lines) {
   // One buffer per thread: a replay builds this text once per record.
   thread_local std::string text;
   text.clear();
@@ -19,7 +23,7 @@ std::string inputDigest(std::string_view domain, const std::vector<std::string>&
     text.push_back(':');
     appendUtf8Encoded(text, line);
   }
-  return toHex(sha256(text));
+  return sha256(text);
 }
 
 DrawRecord makeDrawRecord(std::string_view domain, const std::vector<std::string>& lines,

@@ -29,6 +29,7 @@ struct DrawRecord {
 
 // Lowercase hex SHA-256 of the digest text: the domain, then "|{length}:{line}" per line.
 std::string inputDigest(std::string_view domain, const std::vector<std::string>& lines);
+Digest inputDigestBytes(std::string_view domain, const std::vector<std::string>& lines);
 
 DrawRecord makeDrawRecord(std::string_view domain, const std::vector<std::string>& lines,
                           ByteView witness, std::vector<std::string> outcome,

@@ -1,5 +1,6 @@
 #include "stream.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "js_value.hpp"
@@ -19,17 +20,23 @@ HmacSha256 witnessKey(ByteView witness) {
 
 DrawStream::DrawStream(ByteView witness, std::string_view domain) : key_(witnessKey(witness)) {
   const std::string domainBytes = utf8Encode(domain);
-  message_.assign(domainBytes.begin(), domainBytes.end());
-  message_.resize(message_.size() + 4);
+  messageLength_ = domainBytes.size() + 4;
+  if (messageLength_ <= shortMessage_.size()) {
+    std::copy(domainBytes.begin(), domainBytes.end(), shortMessage_.begin());
+  } else {
+    message_.assign(domainBytes.begin(), domainBytes.end());
+    message_.resize(messageLength_);
+  }
 }
 
 void DrawStream::advance() {
-  const std::size_t n = message_.size();
-  message_[n - 4] = static_cast<std::uint8_t>(counter_ >> 24);
-  message_[n - 3] = static_cast<std::uint8_t>(counter_ >> 16);
-  message_[n - 2] = static_cast<std::uint8_t>(counter_ >> 8);
-  message_[n - 1] = static_cast<std::uint8_t>(counter_);
-  block_ = key_.mac(message_);
+  std::uint8_t* message = message_.empty() ? shortMessage_.data() : message_.data();
+  const std::size_t n = messageLength_;
+  message[n - 4] = static_cast<std::uint8_t>(counter_ >> 24);
+  message[n - 3] = static_cast<std::uint8_t>(counter_ >> 16);
+  message[n - 2] = static_cast<std::uint8_t>(counter_ >> 8);
+  message[n - 1] = static_cast<std::uint8_t>(counter_);
+  block_ = key_.mac(ByteView(message, n));
   offset_ = 0;
   ++counter_;
 }

@@ -1,6 +1,7 @@
 // The seeded draw stream: HMAC-SHA-256(witness, domain || counter) blocks read byte by byte.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,9 @@ class DrawStream {
   void advance();
 
   HmacSha256 key_;
-  std::vector<std::uint8_t> message_;  // domain bytes followed by the 4-byte counter
+  std::vector<std::uint8_t> message_;  // domain bytes followed by the 4-byte counter, when long
+  std::array<std::uint8_t, 64> shortMessage_{};  // the same for domains up to 60 bytes
+  std::size_t messageLength_ = 0;
   Digest block_{};
   std::size_t offset_ = block_.size();  // the empty initial block
   std::uint32_t counter_ = 0;

@@ -33,8 +33,13 @@ RecordCheck engineCheck(const DrawRecord& record) {
 }
 
 // Check 2; the witness bytes when it passed.
-std::optional<Bytes> witnessCheck(const DrawRecord& record, std::vector<RecordCheck>& checks) {
-  std::optional<Bytes> bytes = fromHex(record.witness);
+std::optional<Digest> witnessCheck(const DrawRecord& record, std::vector<RecordCheck>& checks) {
+  Digest witness{};
+  if (fromHex32(record.witness, witness)) {
+    checks.push_back({kCheckWitness, true, std::nullopt});
+    return witness;
+  }
+  const std::optional<Bytes> bytes = fromHex(record.witness);
   if (!bytes) {
     checks.push_back({kCheckWitness, false, "not hexadecimal"});
     return std::nullopt;
@@ -43,12 +48,12 @@ std::optional<Bytes> witnessCheck(const DrawRecord& record, std::vector<RecordCh
     checks.push_back({kCheckWitness, false, std::to_string(bytes->size()) + " bytes"});
     return std::nullopt;
   }
-  checks.push_back({kCheckWitness, true, std::nullopt});
-  return bytes;
+  checks.push_back({kCheckWitness, false, std::to_string(bytes->size()) + " bytes"});
+  return std::nullopt;
 }
 
-RecordCheck commitmentCheck(const DrawRecord& record, const Bytes& witness) {
-  return {kCheckCommitment, toHex(sha256(witness)) == record.commitment, std::nullopt};
+RecordCheck commitmentCheck(const DrawRecord& record, const Digest& witness) {
+  return {kCheckCommitment, isLowerHexOf(record.commitment, sha256(witness)), std::nullopt};
 }
 
 RecordVerdict finish(std::vector<RecordCheck> checks) {
@@ -144,7 +149,16 @@ std::vector<std::string> replayOutcome(std::string_view domain, ByteView witness
 }
 
 namespace {
-RecordCheck outcomeCheck(const DrawRecord& record, const Bytes& witness,
+std::string replayedList(const std::vector<std::string>& replayed) {
+  std::string list = "replaying gave ";
+  for (std::size_t i = 0; i < replayed.size(); ++i) {
+    if (i > 0) list.append(", ");
+    list.append(replayed[i]);
+  }
+  return list;
+}
+
+RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness,
                          const ReplayInputs& inputs) {
   if (record.domain == kWinnersDomain) {
     const double expected = winnersResultCount(inputs);
@@ -155,14 +169,21 @@ RecordCheck outcomeCheck(const DrawRecord& record, const Bytes& witness,
     }
   }
   try {
+    if (record.domain == kWinnersDomain) {
+      // Compare the winners' ids in place; the texts are only copied to report a difference.
+      const auto winners = drawWinners(witness, inputs.entries, inputs.options);
+      bool same = winners.size() == record.outcome.size();
+      for (std::size_t k = 0; same && k < winners.size(); ++k) {
+        same = inputs.entries[winners[k]].id == record.outcome[k];
+      }
+      if (same) return {kCheckOutcome, true, std::nullopt};
+      std::vector<std::string> ids;
+      for (const std::size_t i : winners) ids.push_back(inputs.entries[i].id);
+      return {kCheckOutcome, false, replayedList(ids)};
+    }
     const std::vector<std::string> replayed = replayOutcome(record.domain, witness, inputs);
     if (replayed == record.outcome) return {kCheckOutcome, true, std::nullopt};
-    std::string list;
-    for (std::size_t i = 0; i < replayed.size(); ++i) {
-      if (i > 0) list.append(", ");
-      list.append(replayed[i]);
-    }
-    return {kCheckOutcome, false, "replaying gave " + list};
+    return {kCheckOutcome, false, replayedList(replayed)};
   } catch (const DrawError& e) {
     return {kCheckOutcome, false, e.what()};
   }
@@ -178,11 +199,15 @@ RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
     return finish({{kCheckInputs, false, "sampleSize was not supplied"}});
   }
   std::vector<RecordCheck> checks;
+  checks.reserve(7);
   checks.push_back(engineCheck(record));
-  const std::optional<Bytes> witness = witnessCheck(record, checks);
+  const std::optional<Digest> witness = witnessCheck(record, checks);
 
-  const bool inputsMatch =
-      inputDigest(record.domain, *canonicalLines(record.domain, inputs)) == record.inputDigest;
+  const Digest digest =
+      record.domain == kWinnersDomain
+          ? winnersInputDigest(inputs.entries, inputs.options)
+          : inputDigestBytes(record.domain, *canonicalLines(record.domain, inputs));
+  const bool inputsMatch = isLowerHexOf(record.inputDigest, digest);
   checks.push_back({kCheckInputs, inputsMatch,
                     inputsMatch ? std::nullopt
                                 : std::optional<std::string>(

@@ -12,7 +12,7 @@
 namespace turnaki {
 
 struct RecordCheck {
-  std::string name;
+  std::string_view name;  // one of the fixed check names
   bool passed = false;
   std::optional<std::string> detail;
 

@@ -14,7 +14,7 @@ using test::witnessOf;
 
 std::vector<std::string> names(const RecordVerdict& v) {
   std::vector<std::string> out;
-  for (const RecordCheck& c : v.checks) out.push_back(c.name);
+  for (const RecordCheck& c : v.checks) out.emplace_back(c.name);
   return out;
 }
 
