@@ -36,16 +36,22 @@ function benchEntries(n: number): DrawEntry[] {
   }));
 }
 
-/** Calls per second of fn, run for at least minMs after a short warm-up. */
+/** Milliseconds of CPU time this process has used: a busy machine then still compares fairly. */
+function cpuMs(): number {
+  const { user, system } = process.cpuUsage();
+  return (user + system) / 1000;
+}
+
+/** Calls per CPU second of fn, run for at least minMs of CPU time after a short warm-up. */
 function rate(fn: () => void, minMs = 1000): number {
   for (let i = 0; i < 3; i++) fn();
   let calls = 0;
-  const start = performance.now();
+  const start = cpuMs();
   let elapsed = 0;
   while (elapsed < minMs) {
     fn();
     calls++;
-    elapsed = performance.now() - start;
+    elapsed = cpuMs() - start;
   }
   return (calls * 1000) / elapsed;
 }
@@ -71,13 +77,13 @@ function labSeconds(): number {
   const entries = benchEntries(20);
   const runs: number[] = [];
   for (let run = 0; run < 5; run++) {
-    const start = performance.now();
+    const start = cpuMs();
     const counts = new Map<string, number>();
     for (const w of freshWitnesses(LAB_DRAWS)) {
       const [winner] = winners(w, entries, { weighted: true, winnerCount: 1, allowRepeats: true });
       counts.set(winner!.id, (counts.get(winner!.id) ?? 0) + 1);
     }
-    runs.push((performance.now() - start) / 1000);
+    runs.push((cpuMs() - start) / 1000);
   }
   return median(runs);
 }
@@ -122,7 +128,7 @@ function replayRates(lines: string[]): { excluded: number; included: number } {
 
 interface GBenchmark {
   name: string;
-  real_time: number;
+  cpu_time: number;
   time_unit: string;
   items_per_second?: number;
   error_occurred?: boolean;
@@ -170,7 +176,7 @@ function main(): void {
     const lines = writeRecords(file);
     const cpp = cppResults(file);
     const seconds = (b: GBenchmark) =>
-      b.real_time / { ns: 1e9, us: 1e6, ms: 1e3, s: 1 }[b.time_unit]!;
+      b.cpu_time / { ns: 1e9, us: 1e6, ms: 1e3, s: 1 }[b.time_unit]!;
     const rows: [string, number, number, "rate" | "time"][] = [];
     for (const n of [10, 1000, 100000]) {
       rows.push([
@@ -197,6 +203,8 @@ function main(): void {
     ]);
     const batch = batchRate(file);
 
+    console.log("CPU time on one core; the --batch row is wall-clock time of the whole process.");
+    console.log();
     console.log("| measure | Node (TS) | C++ | TS/C++ time |");
     console.log("|---|---:|---:|---:|");
     for (const [label, ts, c, kind] of rows) {
