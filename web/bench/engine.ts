@@ -140,9 +140,9 @@ function cppResults(file: string): Map<string, GBenchmark> {
   const result = spawnSync(
     benchExe,
     [`--records=${file}`, `--benchmark_out=${out}`, "--benchmark_out_format=json"],
-    { stdio: ["ignore", "ignore", "inherit"] },
+    { stdio: ["ignore", "ignore", "pipe"], encoding: "utf8" },
   );
-  if (result.status !== 0) throw new Error(`${benchExe} failed`);
+  if (result.status !== 0) throw new Error(`${benchExe} failed: ${result.stderr}`);
   const report = JSON.parse(readFileSync(out, "utf8")) as { benchmarks: GBenchmark[] };
   const byName = new Map<string, GBenchmark>();
   for (const b of report.benchmarks) {
