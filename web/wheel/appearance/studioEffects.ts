@@ -7,6 +7,8 @@ import { soundPlayer } from "./sounds/soundPlayer";
 export function installStudioEffects(): void {
   const player = soundPlayer();
   setStudioEffects({
+    // Creating the audio context is slow in some browsers: do it while idle, not on the first spin.
+    prepare: () => void player.audioContext(),
     spinStart: (wheel) => player.startSpin(wheel.settings),
     spinStop: () => player.stopSpin(),
     launch: (wheel) => player.launchWhoosh(wheel.settings),
