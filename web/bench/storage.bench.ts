@@ -1,6 +1,6 @@
 // Storage benchmark: a library of 200 wheels with full histories, in headless Chromium.
 import { createServer } from "node:http";
-import { chromium } from "playwright-core";
+import { launchChromium } from "../e2e/support/chromium";
 import { bundleModule } from "../e2e/support/moduleBundle";
 import type { StorageBenchResult } from "./storage.entry";
 
@@ -17,18 +17,7 @@ const server = createServer((_req, res) => {
 await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
 const address = server.address();
 const port = typeof address === "object" && address ? address.port : 0;
-const browser = await chromium.launch({
-  executablePath: process.env.TURNAKI_CHROMIUM ?? "/usr/bin/chromium",
-  headless: true,
-  args: [
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--disable-sync",
-    "--no-first-run",
-  ],
-});
+const browser = await launchChromium();
 try {
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${port}/`);

@@ -1,11 +1,9 @@
 // Wheel frame time while spinning, against the 16.7 ms frame budget, and the time from pressing
 // Spin to the first animated frame (goal: 50 ms). Runs the production build in headless Chromium.
 import { existsSync } from "node:fs";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { chromium } from "playwright-core";
+import { launchChromium } from "../e2e/support/chromium";
 import { preview } from "vite";
 
 const SIZES = [12, 500, 2000, 10000];
@@ -55,19 +53,7 @@ async function main(): Promise<void> {
     preview: { host: "127.0.0.1", port: 0, strictPort: false, open: false },
   });
   const base = server.resolvedUrls?.local[0] ?? "";
-  const profile = mkdtempSync(join(tmpdir(), "turnaki-bench-"));
-  const browser = await chromium.launch({
-    executablePath: process.env.TURNAKI_CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-      "--no-first-run",
-    ],
-  });
+  const browser = await launchChromium();
   const rows: string[] = [];
   let ok = true;
   try {
@@ -129,7 +115,6 @@ async function main(): Promise<void> {
   } finally {
     await browser.close();
     await server.close();
-    rmSync(profile, { recursive: true, force: true });
   }
   console.log(
     `Goal: frame interval p95 <= ${BUDGET_MS.toFixed(1)} ms (+1 ms timer jitter) while spinning; ` +
