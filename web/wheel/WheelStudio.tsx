@@ -1,8 +1,10 @@
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, useState } from "react";
+import { Palette } from "lucide-react";
 import { Dialog } from "../ui";
 import { useI18n } from "../shell/i18n";
 import { activeWheel, isSpinLocked, studioEffects, useWheelLibrary } from "./store";
 import { OddsStrip } from "./odds";
+import { AppearanceDialog } from "./studio/AppearanceDialog";
 import { EntriesEditor } from "./studio/EntriesEditor";
 import { HistoryPanel } from "./studio/HistoryPanel";
 import { MultiView } from "./studio/MultiView";
@@ -57,6 +59,7 @@ export function WheelStudio() {
   const popupResult = useWheelLibrary((s) => s.popupResult);
   const { selectWheel, createWheel, toggleMultiView, setStudioView } = useWheelLibrary.getState();
   const spinButtonRef = useRef<HTMLButtonElement>(null);
+  const [appearanceOpen, setAppearanceOpen] = useState(false);
   useSpinKeys(spinButtonRef);
   usePreparedEffects();
 
@@ -110,6 +113,15 @@ export function WheelStudio() {
           >
             {t("studio.multiView")}
           </button>
+          <button
+            type="button"
+            className="studio-button"
+            disabled={isSpinning}
+            onClick={() => setAppearanceOpen(true)}
+          >
+            <Palette aria-hidden="true" size={16} />
+            {t("studio.appearance")}
+          </button>
         </div>
       </header>
       <div className="wheel-studio__body">
@@ -126,6 +138,11 @@ export function WheelStudio() {
           <HistoryPanel wheel={wheel} />
         </aside>
       </div>
+      <AppearanceDialog
+        open={appearanceOpen && !isSpinning}
+        onClose={() => setAppearanceOpen(false)}
+        wheel={wheel}
+      />
       <Dialog
         open={popupResult !== null && !isSpinning}
         onClose={() => setStudioView({ popupResult: null })}
