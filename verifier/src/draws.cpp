@@ -46,12 +46,16 @@ bool isEligible(const DrawEntry& entry) { return entry.enabled && !isBlank(entry
 std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEntry>& entries,
                                      const WinnerOptions& options) {
   std::vector<std::size_t> pool;
+  pool.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (isEligible(entries[i])) pool.push_back(i);
   }
   std::vector<std::size_t> winners;
   if (pool.empty()) return winners;
   const double count = normaliseWinnerCount(options.winnerCount);
+  // Room for the usual few winners up front; huge repeat counts still grow as they go.
+  winners.reserve(
+      static_cast<std::size_t>(std::min(count, double(std::max<std::size_t>(pool.size(), 16)))));
   DrawStream stream(witness, kWinnersDomain);
 
   if (!options.weighted) {
@@ -177,16 +181,42 @@ void appendDecimal(std::string& out, std::size_t n) {
   out.append(digits, res.ptr);
 }
 
-// One piece of a length-prefixed line: "{length}:{text}", the text UTF-8 encoded.
-void appendPiece(std::string& out, std::string_view item, std::size_t length) {
-  appendDecimal(out, length);
-  out.push_back(':');
-  appendUtf8Encoded(out, item);
+bool isAscii(std::string_view text) {
+  unsigned char high = 0;
+  for (const char c : text) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
 }
+
+// One piece of a length-prefixed line, "{length}:{text}", for a text known to be ASCII.
+void appendAsciiPiece(std::string& out, std::string_view item) {
+  appendDecimal(out, item.size());
+  out.push_back(':');
+  out.append(item);
+}
+
+// A text's UTF-16 length and its piece writer; ASCII, the usual case, needs neither conversion.
+struct PieceText {
+  std::string_view text;
+  bool ascii;
+  std::size_t length;
+
+  explicit PieceText(std::string_view t)
+      : text(t), ascii(isAscii(t)), length(ascii ? t.size() : utf16Length(t)) {}
+
+  void appendTo(std::string& out) const {
+    appendDecimal(out, length);
+    out.push_back(':');
+    if (ascii) {
+      out.append(text);
+    } else {
+      appendUtf8Encoded(out, text);
+    }
+  }
+};
 
 void appendLine(std::string& out, std::string_view line) {
   out.push_back('|');
-  appendPiece(out, line, line.size());  // option lines are ASCII
+  appendAsciiPiece(out, line);  // option lines are ASCII
 }
 }  // namespace
 
@@ -202,19 +232,19 @@ Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOpt
     } else {
       weight.push_back('1');
     }
-    const std::size_t idLength = utf16Length(e.id);
-    const std::size_t textLength = utf16Length(e.text);
+    const PieceText id(e.id);
+    const PieceText label(e.text);
     const std::size_t lineLength =
-        decimalDigits(idLength) + 1 + idLength + 1 + decimalDigits(textLength) + 1 + textLength +
-        1 + decimalDigits(weight.size()) + 1 + weight.size() + (e.enabled ? 7 : 8);
+        decimalDigits(id.length) + 1 + id.length + 1 + decimalDigits(label.length) + 1 +
+        label.length + 1 + decimalDigits(weight.size()) + 1 + weight.size() + (e.enabled ? 7 : 8);
     text.push_back('|');
     appendDecimal(text, lineLength);
     text.push_back(':');
-    appendPiece(text, e.id, idLength);
+    id.appendTo(text);
     text.push_back('|');
-    appendPiece(text, e.text, textLength);
+    label.appendTo(text);
     text.push_back('|');
-    appendPiece(text, weight, weight.size());
+    appendAsciiPiece(text, weight);  // numbers are ASCII
     text.append(e.enabled ? "|4:true" : "|5:false");
   }
   appendLine(text, options.weighted ? "weighted=true" : "weighted=false");

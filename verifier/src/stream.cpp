@@ -19,7 +19,10 @@ HmacSha256 witnessKey(ByteView witness) {
 }  // namespace
 
 DrawStream::DrawStream(ByteView witness, std::string_view domain) : key_(witnessKey(witness)) {
-  const std::string domainBytes = utf8Encode(domain);
+  // Domains are fixed ASCII names: only a lone surrogate would need the encoded copy.
+  std::string encoded;
+  if (hasLoneSurrogate(domain)) encoded = utf8Encode(domain);
+  const std::string_view domainBytes = encoded.empty() ? domain : std::string_view(encoded);
   messageLength_ = domainBytes.size() + 4;
   if (messageLength_ <= shortMessage_.size()) {
     std::copy(domainBytes.begin(), domainBytes.end(), shortMessage_.begin());
