@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "js_value.hpp"
@@ -194,24 +195,48 @@ void appendAsciiPiece(std::string& out, std::string_view item) {
   out.append(item);
 }
 
-// A text's UTF-16 length and its piece writer; ASCII, the usual case, needs neither conversion.
-struct PieceText {
-  std::string_view text;
-  bool ascii;
-  std::size_t length;
-
-  explicit PieceText(std::string_view t)
-      : text(t), ascii(isAscii(t)), length(ascii ? t.size() : utf16Length(t)) {}
-
-  void appendTo(std::string& out) const {
-    appendDecimal(out, length);
-    out.push_back(':');
-    if (ascii) {
-      out.append(text);
-    } else {
-      appendUtf8Encoded(out, text);
-    }
+// Writes into room made beforehand: each digest line's byte size is known before it is written,
+// so the bytes go in without a capacity check per character.
+class LineWriter {
+ public:
+  explicit LineWriter(char* at) : at_(at) {}
+  void put(char c) { *at_++ = c; }
+  void put(std::string_view s) {
+    std::memcpy(at_, s.data(), s.size());
+    at_ += s.size();
   }
+  void decimal(std::size_t n) { at_ = std::to_chars(at_, at_ + 20, n).ptr; }
+
+ private:
+  char* at_;
+};
+
+// One text of a digest line: its UTF-16 length and its UTF-8 bytes. ASCII, the usual case,
+// needs neither conversion.
+class PieceText {
+ public:
+  explicit PieceText(std::string_view text) : bytes_(text), length_(text.size()) {
+    if (isAscii(text)) return;
+    encoded_ = utf8Encode(text);
+    bytes_ = encoded_;
+    length_ = utf16Length(text);
+  }
+  PieceText(const PieceText&) = delete;
+  PieceText& operator=(const PieceText&) = delete;
+
+  // "{length}:{text}" counted in UTF-16 units, and in bytes.
+  std::size_t units() const { return decimalDigits(length_) + 1 + length_; }
+  std::size_t byteSize() const { return decimalDigits(length_) + 1 + bytes_.size(); }
+  void writeTo(LineWriter& out) const {
+    out.decimal(length_);
+    out.put(':');
+    out.put(bytes_);
+  }
+
+ private:
+  std::string encoded_;
+  std::string_view bytes_;
+  std::size_t length_;
 };
 
 void appendLine(std::string& out, std::string_view line) {
@@ -234,18 +259,27 @@ Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOpt
     }
     const PieceText id(e.id);
     const PieceText label(e.text);
+    const std::size_t weightPiece = decimalDigits(weight.size()) + 1 + weight.size();
+    const std::string_view enabled = e.enabled ? "|4:true" : "|5:false";
     const std::size_t lineLength =
-        decimalDigits(id.length) + 1 + id.length + 1 + decimalDigits(label.length) + 1 +
-        label.length + 1 + decimalDigits(weight.size()) + 1 + weight.size() + (e.enabled ? 7 : 8);
-    text.push_back('|');
-    appendDecimal(text, lineLength);
-    text.push_back(':');
-    id.appendTo(text);
-    text.push_back('|');
-    label.appendTo(text);
-    text.push_back('|');
-    appendAsciiPiece(text, weight);  // numbers are ASCII
-    text.append(e.enabled ? "|4:true" : "|5:false");
+        id.units() + 1 + label.units() + 1 + weightPiece + enabled.size();
+    const std::size_t lineBytes =
+        id.byteSize() + 1 + label.byteSize() + 1 + weightPiece + enabled.size();
+
+    const std::size_t start = text.size();
+    text.resize(start + 1 + decimalDigits(lineLength) + 1 + lineBytes);
+    LineWriter out(text.data() + start);
+    out.put('|');
+    out.decimal(lineLength);
+    out.put(':');
+    id.writeTo(out);
+    out.put('|');
+    label.writeTo(out);
+    out.put('|');
+    out.decimal(weight.size());
+    out.put(':');
+    out.put(weight);  // numbers are ASCII
+    out.put(enabled);
   }
   appendLine(text, options.weighted ? "weighted=true" : "weighted=false");
   weight.assign("count=");
