@@ -25,6 +25,36 @@ export interface ReceiptProps {
   readonly inputs?: ReplayInputs | undefined;
 }
 
+/** Check and Copy record, shared by every receipt widget. */
+function ReceiptActions({
+  record,
+  inputs,
+  onChecked,
+  quietCopy = false,
+}: ReceiptProps & {
+  onChecked: (status: ReceiptStatus) => void;
+  quietCopy?: boolean;
+}) {
+  return (
+    <span className="receipt__actions">
+      <button
+        type="button"
+        className="receipt__button"
+        onClick={() => onChecked(checkAndAnnounce(record, inputs))}
+      >
+        {t("studio.checkRecord")}
+      </button>
+      <button
+        type="button"
+        className={quietCopy ? "receipt__button receipt__button--quiet" : "receipt__button"}
+        onClick={() => void copyRecord(record)}
+      >
+        {t("studio.copyRecord")}
+      </button>
+    </span>
+  );
+}
+
 /** One line: label, short commitment, status, Check and Copy record. */
 export function InlineReceipt({ record, inputs, label }: ReceiptProps & { label?: string }) {
   const [status, setStatus] = useReceiptStatus(recordIdentity(record));
@@ -43,18 +73,7 @@ export function InlineReceipt({ record, inputs, label }: ReceiptProps & { label?
           {statusText(status)}
         </span>
       )}
-      <span className="receipt__actions">
-        <button
-          type="button"
-          className="receipt__button"
-          onClick={() => setStatus(checkAndAnnounce(record, inputs))}
-        >
-          {t("studio.checkRecord")}
-        </button>
-        <button type="button" className="receipt__button" onClick={() => void copyRecord(record)}>
-          {t("studio.copyRecord")}
-        </button>
-      </span>
+      <ReceiptActions record={record} inputs={inputs} onChecked={setStatus} />
     </div>
   );
 }
@@ -83,22 +102,7 @@ export function ReceiptTicket({
         <span className="receipt__status" role="status">
           {status ? statusText(status) : record.engine}
         </span>
-        <span className="receipt__actions">
-          <button
-            type="button"
-            className="receipt__button"
-            onClick={() => setStatus(checkAndAnnounce(record, inputs))}
-          >
-            {t("studio.checkRecord")}
-          </button>
-          <button
-            type="button"
-            className="receipt__button receipt__button--quiet"
-            onClick={() => void copyRecord(record)}
-          >
-            {t("studio.copyRecord")}
-          </button>
-        </span>
+        <ReceiptActions record={record} inputs={inputs} onChecked={setStatus} quietCopy />
       </div>
     </div>
   );
