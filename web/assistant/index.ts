@@ -1,0 +1,4 @@
+// Quillo's language core: plans and their checker, request understanding, the command grammar
+// and slash commands. Pure data in, data out: no network, no model, no UI.
+export * from "./plan";
+export * from "./locales";
