@@ -51,6 +51,7 @@ test: test-lint i18n-check test-web test-cpp test-cross test-e2e test-host
 test-lint: setup
 	@$(NPX) tsc --noEmit -p tsconfig.json
 	@$(NPX) eslint . --max-warnings 0
+	@$(NPX) depcruise --config .dependency-cruiser.cjs --output-type err .
 	@$(NPX) prettier --check . --log-level warn
 	@if [ -n "$$(git ls-files '*.cpp' '*.hpp' '*.h' '*.cc')" ]; then \
 	  clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.hpp' '*.h' '*.cc'); fi

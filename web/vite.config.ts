@@ -47,9 +47,7 @@ export default defineConfig({
       input: {
         index: fileURLToPath(new URL("./index.html", import.meta.url)),
         // The static information pages' translator, at a stable address.
-        "i18n-static": fileURLToPath(
-          new URL("./shell/i18n/static/staticPages.ts", import.meta.url),
-        ),
+        "i18n-static": fileURLToPath(new URL("./base/i18n/static/staticPages.ts", import.meta.url)),
       },
       output: {
         entryFileNames: (chunk) =>

@@ -2,8 +2,8 @@
 // British English. Missing keys are reported; mismatched placeholders (or a missing file) fail.
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import { LOCALES } from "../shell/i18n/catalogue";
-import { checkDictionary } from "../shell/i18n/check";
+import { LOCALES } from "../base/i18n/catalogue";
+import { checkDictionary } from "../base/i18n/check";
 
 const dir = fileURLToPath(new URL("../i18n/", import.meta.url));
 const listAll = process.argv.includes("--all");

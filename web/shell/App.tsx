@@ -5,13 +5,18 @@ import { PageSpinner, ToolSkeleton } from "./frame/Placeholders";
 import { Rail } from "./frame/Rail";
 import { currentRailItem } from "./frame/railItems";
 import { UpdateBanner } from "./frame/UpdateBanner";
-import { LanguageProvider } from "./i18n/LanguageProvider";
-import { useI18n } from "./i18n/useI18n";
-import { applyPageMetadata, pageMetadata } from "./routes/metadata";
-import { useRoute } from "./routes/navigation";
-import { selectStudioPage } from "./routes/pageSelection";
-import { isHomeRoute, type RouteState } from "./routes/routeState";
-import { inFrame, isEmbeddedSurface } from "./routes/surfaces";
+import {
+  LanguageProvider,
+  useI18n,
+  applyPageMetadata,
+  pageMetadata,
+  useRoute,
+  selectStudioPage,
+  isHomeRoute,
+  type RouteState,
+  inFrame,
+  isEmbeddedSurface,
+} from "../base";
 import { LazyStudio } from "./studio/loadStudio";
 
 const LazyHome = lazy(() =>

@@ -4,8 +4,7 @@ import { App } from "./App";
 import { installModuleLoadRecovery } from "./boot/recovery";
 import { applyTheme, followStoredTheme } from "./preferences/theme";
 import { syncPresentation } from "./preferences/presentation";
-import { installInAppNavigation } from "./routes/navigation";
-import { isHomeRoute, parseRoute } from "./routes/routeState";
+import { installInAppNavigation, isHomeRoute, parseRoute } from "../base";
 import { warmStudio } from "./studio/loadStudio";
 import "./styles/shell.css";
 

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { Palette } from "lucide-react";
 import { Dialog } from "../ui";
-import { useI18n } from "../shell/i18n";
+import { useI18n } from "../base";
 import { activeWheel, isSpinLocked, studioEffects, useWheelLibrary } from "./store";
 import { OddsStrip } from "./odds";
 import { AppearanceDialog } from "./studio/AppearanceDialog";

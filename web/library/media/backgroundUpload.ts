@@ -1,4 +1,4 @@
-import { t } from "../../shell/i18n";
+import { t } from "../../base";
 import {
   deleteBackgroundAsset,
   rememberBackgroundAttribution,

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDeferredStorage } from "./deferredStorage";
-import { QuotaStorage } from "./storageDouble";
+import { QuotaStorage } from "../testing/storageDouble";
 import { onStorageError, onStorageRecovered } from "./storageEvents";
 
 const now = (flush: () => void) => flush();

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { isQuotaExceededError } from "./quotaErrors";
 import { quotaSafeWrite, reclaimLocalStorage, slimStoredJson, trimHistory } from "./reclaim";
-import { QuotaStorage, quotaError } from "./storageDouble";
+import { QuotaStorage, quotaError } from "../testing/storageDouble";
 
 const KEY = "turnaki:v12";
 const PNG = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk";

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createSafeStorage } from "./safeStorage";
-import { QuotaStorage, quotaError } from "./storageDouble";
+import { QuotaStorage, quotaError } from "../testing/storageDouble";
 import { emitStorageError } from "./storageEvents";
 import { registerStorageToasts } from "./storageToasts";
 

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { QuotaStorage } from "./storageDouble";
+import { QuotaStorage } from "../testing/storageDouble";
 
 const location = { hostname: "127.0.0.1", protocol: "http:", pathname: "/", search: "", hash: "" };
 

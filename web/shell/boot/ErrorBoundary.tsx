@@ -1,5 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
-import { t } from "../i18n/current";
+import { t } from "../../base";
 import { isModuleLoadError, reloadNow, reloadOnce } from "./recovery";
 
 interface Props {

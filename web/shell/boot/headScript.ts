@@ -1,4 +1,9 @@
-import { DEFAULT_LOCALE, LOCALE_STORAGE_KEY, LOCALES, segmentTable } from "../i18n/catalogue.ts";
+import {
+  DEFAULT_LOCALE,
+  LOCALE_STORAGE_KEY,
+  LOCALES,
+  segmentTable,
+} from "../../base/i18n/catalogue.ts";
 
 export interface HeadBootConfig {
   /** Accepted address segment → language id. */

@@ -1,5 +1,4 @@
-import type { ToolMode } from "../routes/routeState";
-import { useI18n } from "../i18n/useI18n";
+import { type ToolMode, useI18n } from "../../base";
 import { hasSpinnableSavedWheel, readSavedWheelLibrary } from "./savedWheels";
 
 type Tool = Exclude<ToolMode, "menu">;

@@ -8,10 +8,8 @@ import {
   Users,
   type LucideIcon,
 } from "lucide-react";
-import { LanguagePicker } from "../i18n/LanguagePicker";
-import { localiseLink } from "../i18n/localiseLink";
-import { useI18n } from "../i18n/useI18n";
-import { followInApp, navigate, useNavigation } from "../routes/navigation";
+import { LanguagePicker } from "../../ui";
+import { localiseLink, useI18n, followInApp, navigate, useNavigation } from "../../base";
 import { RAIL_ITEMS, type RailKey } from "./railItems";
 import { BrandMark } from "./BrandMark";
 

@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { RefreshCw, X } from "lucide-react";
-import { useI18n } from "../i18n/useI18n";
+import { useI18n } from "../../base";
 import { UPDATE_AVAILABLE_EVENT, reloadNow } from "../boot/recovery";
 
 /** Offers a reload when a newer build is waiting; never reloads by itself (nor on embedded surfaces). */

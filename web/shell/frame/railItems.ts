@@ -1,4 +1,4 @@
-import type { RouteState } from "../routes/routeState";
+import { type RouteState } from "../../base";
 
 export type RailKey = "home" | "wheel" | "slots" | "sheet" | "teams" | "templates" | "library";
 

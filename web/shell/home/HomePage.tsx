@@ -7,9 +7,7 @@ import {
   Users,
   type LucideIcon,
 } from "lucide-react";
-import { localiseLink } from "../i18n/localiseLink";
-import { useI18n } from "../i18n/useI18n";
-import { followInApp } from "../routes/navigation";
+import { localiseLink, useI18n, followInApp } from "../../base";
 import { warmStudio } from "../studio/loadStudio";
 import { BrandMark } from "../frame/BrandMark";
 

@@ -1,6 +1,5 @@
 import { Hourglass } from "lucide-react";
-import { useI18n } from "../i18n/useI18n";
-import { followInApp } from "../routes/navigation";
+import { useI18n, followInApp } from "../../base";
 
 interface PlannedPageProps {
   readonly titleKey: string;

@@ -1,7 +1,6 @@
 import { useEffect } from "react";
 import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
-import { selectStudioPage, type StudioPage } from "../routes/pageSelection";
-import { useNavigation, useRoute } from "../routes/navigation";
+import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
 import { PlannedPage } from "./PlannedPage";
 
 /** Title and description keys of each page that later work fills in. */

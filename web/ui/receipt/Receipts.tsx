@@ -1,6 +1,6 @@
 import { useState } from "react";
 import type { DrawRecord, ReplayInputs } from "../../engine";
-import { t } from "../../shell/i18n";
+import { t } from "../../base";
 import { showToast } from "../toasts/toastStore";
 import "./receipt.css";
 import {

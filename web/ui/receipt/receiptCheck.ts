@@ -6,7 +6,7 @@ import {
   type RecordVerdict,
   type ReplayInputs,
 } from "../../engine";
-import { t } from "../../shell/i18n";
+import { t } from "../../base";
 import { showToast } from "../toasts/toastStore";
 
 export type ReceiptMode = "replay" | "integrity";

@@ -1,5 +1,5 @@
 import { useToasts } from "./toastStore";
-import { t } from "../../shell/i18n";
+import { t } from "../../base";
 
 /** Renders the live toasts; errors are announced assertively, the rest politely. */
 export function ToastHost() {

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createDeferredStorage, STORAGE_KEYS } from "../../library";
-import { QuotaStorage } from "../../library/storage/storageDouble";
+import { QuotaStorage } from "../../library/testing/storageDouble";
 import { createAppearanceStore, readAppearance } from "./appearanceStore";
 import { simulateColorBlindness } from "./colorBlind";
 import {

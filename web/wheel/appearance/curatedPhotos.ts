@@ -1,4 +1,4 @@
-import type { MediaItem } from "./mediaSearch";
+import type { MediaItem } from "./mediaTypes";
 
 // Ten backdrops shipped with the program (web/public/backgrounds), so the curated source works
 // offline and inside the desktop host.

@@ -6,7 +6,7 @@ import {
   rememberBackgroundAttribution,
   type LegacyBackgroundCandidate,
 } from "../../library";
-import { t } from "../../shell/i18n";
+import { t } from "../../base";
 import { showToast } from "../../ui";
 import type { Wheel } from "../documents";
 import { useWheelLibrary } from "../store";

@@ -1,26 +1,8 @@
-import { isDesktopHost } from "../../shell";
+import { isDesktopHost } from "../../base";
 import { searchCuratedPhotos } from "./curatedPhotos";
+import type { AudioProvider, ImageProvider, MediaItem, MediaKind } from "./mediaTypes";
 
-export type MediaKind = "image" | "audio";
-export type ImageProvider = "curated" | "pexels" | "pixabay" | "unsplash" | "openverse";
-export type AudioProvider = "pixabay" | "mixkit" | "kenney" | "openverse";
-
-/** One search result, with what its attribution needs. */
-export interface MediaItem {
-  readonly id: string;
-  readonly provider: string;
-  readonly providerName: string;
-  readonly title: string;
-  readonly url: string;
-  readonly thumbnailUrl?: string;
-  readonly creator?: string;
-  readonly creatorUrl?: string;
-  readonly landingUrl?: string;
-  readonly licenseName?: string;
-  readonly licenseUrl?: string;
-  readonly attributionText?: string;
-  readonly downloadId?: string;
-}
+export type { AudioProvider, ImageProvider, MediaItem, MediaKind } from "./mediaTypes";
 
 export interface MediaCapabilities {
   readonly image: Readonly<Record<ImageProvider, boolean>>;

@@ -6,7 +6,7 @@ import {
   readWheelLibraryText,
   STORAGE_KEYS,
 } from "../../library";
-import { QuotaStorage } from "../../library/storage/storageDouble";
+import { QuotaStorage } from "../../library/testing/storageDouble";
 import {
   inMemoryPersistence,
   normalizeWheelLibrary,

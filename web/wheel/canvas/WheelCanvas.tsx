@@ -1,6 +1,6 @@
 import { useEffect, useImperativeHandle, useMemo, useRef, useState, type Ref } from "react";
 import { recordedWinnersFresh, uniformUnrecorded } from "../../engine";
-import { t } from "../../shell/i18n";
+import { t } from "../../base";
 import type { LabelMode, SegmentStyle, WheelEntry } from "../documents";
 import { DEFAULT_VIEW_SIZE, canvasPixelRatio, wheelGeometry } from "./geometry";
 import {

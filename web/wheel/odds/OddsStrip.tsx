@@ -1,5 +1,5 @@
 import { useMemo } from "react";
-import { t, useLocaleSnapshot } from "../../shell/i18n";
+import { t, useLocaleSnapshot } from "../../base";
 import { fairnessArticlePath } from "./fairnessLink";
 import { oddsBar } from "./oddsBar";
 import { oddsFor, type OddsWheel } from "./oddsFor";

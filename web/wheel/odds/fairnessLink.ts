@@ -1,4 +1,4 @@
-import { currentLocale } from "../../shell/i18n";
+import { currentLocale } from "../../base";
 
 // Languages whose information pages are published under their own address segment.
 const PREFIXED: Readonly<Record<string, string>> = {

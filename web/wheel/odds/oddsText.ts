@@ -1,4 +1,4 @@
-import { currentLocale, t } from "../../shell/i18n";
+import { currentLocale, t } from "../../base";
 import type { OddsSummary } from "./oddsFor";
 
 /** A share as a percentage in the user's language, with at most two fraction digits. */

@@ -1,4 +1,4 @@
-import { t, tp } from "../../shell/i18n";
+import { t, tp } from "../../base";
 import { showToast } from "../../ui";
 import type { HistoryEntry, Wheel } from "../documents";
 import type { LaunchDescription } from "../canvas/physics";

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { Dialog } from "../../ui";
-import { useI18n } from "../../shell/i18n";
+import { useI18n } from "../../base";
 import type { Wheel } from "../documents";
 import { useWheelLibrary } from "../store";
 import {

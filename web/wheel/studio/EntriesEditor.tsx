@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { isEligible } from "../../engine";
-import { useI18n } from "../../shell/i18n";
+import { useI18n } from "../../base";
 import type { Wheel } from "../documents";
 import { useWheelLibrary } from "../store";
 

@@ -1,4 +1,4 @@
-import { useI18n } from "../../shell/i18n";
+import { useI18n } from "../../base";
 import { InlineReceipt } from "../../ui";
 import type { Wheel } from "../documents";
 

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { useI18n } from "../../shell/i18n";
+import { useI18n } from "../../base";
 import {
   checkAndAnnounce,
   groupedCommitment,

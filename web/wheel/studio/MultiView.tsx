@@ -1,5 +1,5 @@
 import { useRef } from "react";
-import { useI18n } from "../../shell/i18n";
+import { useI18n } from "../../base";
 import { eligibleCount, useWheelLibrary } from "../store";
 import { multiWheelGrid } from "./multiGrid";
 import { spinFromStudio, spinOneInMultiView } from "./spinActions";

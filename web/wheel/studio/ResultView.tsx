@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import { useI18n } from "../../shell/i18n";
+import { useI18n } from "../../base";
 import { ReceiptSet, ReceiptTicket, copyText, recordIdentity } from "../../ui";
 import type { HistoryEntry, Wheel } from "../documents";
 import { disableWinners, eligibleCount, useWheelLibrary } from "../store";

@@ -1,5 +1,5 @@
 import { useRef } from "react";
-import { useI18n } from "../../shell/i18n";
+import { useI18n } from "../../base";
 import type { Wheel } from "../documents";
 import { eligibleCount, useWheelLibrary } from "../store";
 import { LastDrawStrip } from "./LastDrawStrip";

@@ -1,4 +1,4 @@
-import { t } from "../../shell/i18n";
+import { t } from "../../base";
 import { showToast } from "../../ui";
 import { activeWheel, multiSpinQueue, spinActiveWheel, useWheelLibrary } from "../store";
 

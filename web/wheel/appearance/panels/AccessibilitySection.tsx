@@ -1,4 +1,4 @@
-import { t, useLocaleSnapshot } from "../../../shell/i18n";
+import { t, useLocaleSnapshot } from "../../../base";
 import { appearanceStoreApi, useAppearance } from "../appearanceStore";
 import { COLOR_BLIND_MODES, type ColorBlindMode } from "../colorBlind";
 

@@ -1,6 +1,6 @@
 import { useEffect, useState, type ChangeEvent } from "react";
 import { imageUploadErrorKey, uploadBackgroundImage } from "../../../library";
-import { isDesktopHost, t, useLocaleSnapshot } from "../../../shell";
+import { isDesktopHost, t, useLocaleSnapshot } from "../../../base";
 import { showToast } from "../../../ui";
 import { appearanceStoreApi, useAppearance } from "../appearanceStore";
 import { searchMedia, type MediaItem } from "../mediaSearch";

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { t, useLocaleSnapshot } from "../../../shell/i18n";
+import { t, useLocaleSnapshot } from "../../../base";
 import { BUILT_IN_PALETTES } from "../../documents";
 import { useWheelLibrary } from "../../store";
 import {

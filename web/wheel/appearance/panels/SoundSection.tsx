@@ -1,5 +1,5 @@
 import { useState, type ChangeEvent } from "react";
-import { t, useLocaleSnapshot } from "../../../shell/i18n";
+import { t, useLocaleSnapshot } from "../../../base";
 import { showToast } from "../../../ui";
 import type { Wheel } from "../../documents";
 import { useWheelLibrary } from "../../store";

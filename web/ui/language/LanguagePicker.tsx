@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { Dialog } from "../../ui";
+import { Dialog } from "../dialog/Dialog";
 import { Flag } from "./Flag";
-import { useI18n } from "./useI18n";
+import { useI18n } from "../../base";
 
 /** The round flag button and the dialog listing every language in catalogue order. */
 export function LanguagePicker({ className }: { readonly className?: string }) {

@@ -14,6 +14,4 @@ export { persistLocale } from "./persist";
 export { isLocalisable, localisedPath, stripLanguageSegment } from "./segments";
 export { localiseLink } from "./localiseLink";
 export { LanguageProvider, type I18n } from "./LanguageProvider";
-export { LanguagePicker } from "./LanguagePicker";
-export { Flag } from "./Flag";
 export { useI18n } from "./useI18n";

@@ -44,7 +44,9 @@ function star(cx: number, cy: number, r: number, fill: string, rotation = 0): Re
   for (let i = 0; i < 10; i += 1) {
     const radius = i % 2 === 0 ? r : r * 0.4;
     const angle = ((-90 + rotation + i * 36) * Math.PI) / 180;
-    points.push(`${(cx + radius * Math.cos(angle)).toFixed(2)},${(cy + radius * Math.sin(angle)).toFixed(2)}`);
+    points.push(
+      `${(cx + radius * Math.cos(angle)).toFixed(2)},${(cy + radius * Math.sin(angle)).toFixed(2)}`,
+    );
   }
   return <polygon key={`${cx},${cy}`} points={points.join(" ")} fill={fill} />;
 }
@@ -64,7 +66,9 @@ const FLAGS: Readonly<Record<string, () => ReactNode>> = {
       {hStripes(Array.from({ length: 13 }, (_, i) => (i % 2 === 0 ? "#B22234" : "#fff")))}
       <rect width={14.4} height={12.9} fill="#3C3B6E" />
       {[2.4, 6.4, 10.4].flatMap((y) =>
-        [2.4, 5.6, 8.8, 12].map((x) => <circle key={`${x},${y}`} cx={x} cy={y} r={0.7} fill="#fff" />),
+        [2.4, 5.6, 8.8, 12].map((x) => (
+          <circle key={`${x},${y}`} cx={x} cy={y} r={0.7} fill="#fff" />
+        )),
       )}
     </>
   ),
@@ -179,7 +183,13 @@ const FLAGS: Readonly<Record<string, () => ReactNode>> = {
 };
 
 /** The small flag of a catalogue language (its id's region), drawn as a vector image. */
-export function Flag({ localeId, className }: { readonly localeId: string; readonly className?: string }) {
+export function Flag({
+  localeId,
+  className,
+}: {
+  readonly localeId: string;
+  readonly className?: string;
+}) {
   const region = localeId.split("-")[1] ?? "";
   const draw = FLAGS[region];
   return (

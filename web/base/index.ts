@@ -1,4 +1,4 @@
-// The shell's public surface for the other subsystems.
+// The base floor: what every subsystem needs (languages, host detection, routes and navigation).
 export * from "./i18n";
 export {
   APP_VERSION,
@@ -15,6 +15,7 @@ export {
   navigate,
   segmentsInAddress,
   useNavigation,
+  installInAppNavigation,
   useRoute,
   type LeaveGuard,
 } from "./routes/navigation";
@@ -29,14 +30,5 @@ export {
 } from "./routes/routeState";
 export { canonicalPath, isApplicationPath } from "./routes/catalogue";
 export { selectStudioPage, type StudioPage } from "./routes/pageSelection";
-export { PUBLIC_SITE_ORIGIN } from "./routes/metadata";
-export {
-  CHUNK_RELOAD_KEY,
-  UPDATE_AVAILABLE_EVENT,
-  isModuleLoadError,
-  reloadNow,
-  reloadOnce,
-} from "./boot/recovery";
-export { applyTheme, readTheme, THEME_EVENT, THEME_KEY, type Theme } from "./preferences/theme";
-export { presentationUntil, syncPresentation, PRESENTATION_KEY } from "./preferences/presentation";
-export { warmStudio } from "./studio/loadStudio";
+export { PUBLIC_SITE_ORIGIN, applyPageMetadata, pageMetadata } from "./routes/metadata";
+export { inFrame, isEmbeddedSurface } from "./routes/surfaces";

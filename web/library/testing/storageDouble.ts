@@ -1,4 +1,4 @@
-import type { StorageLike } from "./storageTypes";
+import type { StorageLike } from "../storage/storageTypes";
 
 /** Builds the error a browser raises when local storage is full. */
 export function quotaError(): Error {
