@@ -6,7 +6,7 @@ WEB   := $(ROOT)/web
 NPX   := cd $(WEB) && npx --no-install
 JOBS  ?= $(shell nproc)
 
-.PHONY: setup build cpp web-build run test bench web site \
+.PHONY: setup build cpp web-build run install uninstall deb test bench web site \
         test-cpp test-web test-lint test-e2e test-cross test-host i18n-check format clean
 
 # Setup runs when its stamp is older than the script or the lock file.
@@ -28,15 +28,28 @@ web-build: setup
 # The desktop program embeds the production web build, so the web build comes first.
 build: web-build cpp
 
-run: build
-	@if [ -x $(BUILD)/bin/turnaki ]; then \
-	  if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	    echo "No display found: the desktop window cannot open here. Run 'make site' and open http://127.0.0.1:4173 in a browser instead."; exit 1; \
-	  fi; \
-	  exec $(BUILD)/bin/turnaki; \
-	else \
-	  echo "Serving the web build on http://127.0.0.1:4173"; $(NPX) vite preview; \
+# The display is checked before anything is built: without one there is no window to open.
+run:
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display found: the desktop window cannot open here. Run 'make site' and open http://127.0.0.1:4173 in a browser instead."; exit 1; \
 	fi
+	@$(MAKE) --no-print-directory build
+	@exec $(BUILD)/bin/turnaki
+
+# Installs the program, its desktop entry, icons and AppStream metadata under
+# $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those files again.
+PREFIX ?= /usr/local
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@host/packaging/refresh-desktop-caches "$(DESTDIR)" "$(PREFIX)"
+
+uninstall:
+	@host/packaging/uninstall $(BUILD)/installed-files.txt "$(DESTDIR)" "$(PREFIX)"
+	@host/packaging/refresh-desktop-caches "$(DESTDIR)" "$(PREFIX)"
+
+# A Debian package built by CPack from the same install rules, in build/.
+deb: build
+	@cd $(BUILD) && cpack -G DEB
 
 site: web-build
 	@echo "Serving the web build on http://127.0.0.1:4173"

@@ -1,7 +1,14 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
-import { Host, eventually, identity, makeHome, origin, x11 } from "./harness.mjs";
+import {
+  Host,
+  eventually,
+  identity,
+  makeHome,
+  origin,
+  x11,
+} from "./harness.mjs";
 
 let home;
 let host;
@@ -15,17 +22,29 @@ after(async () => {
 });
 
 test("the window is titled, sized and iconed as configured", () => {
-  assert.match(x11("xprop", "-id", host.window, "_NET_WM_NAME"), /= "Turnaki"$/m);
+  assert.match(
+    x11("xprop", "-id", host.window, "_NET_WM_NAME"),
+    /= "Turnaki"$/m,
+  );
+  // The installed desktop entry's StartupWMClass.
+  assert.match(
+    x11("xprop", "-id", host.window, "WM_CLASS"),
+    new RegExp(`= "${identity.identifier}",`),
+  );
   assert.deepEqual(host.geometry(), { width: 1280, height: 820 });
   const hints = x11("xprop", "-id", host.window, "WM_NORMAL_HINTS");
   assert.match(hints, /minimum size: 960 by 640/);
   assert.doesNotMatch(hints, /maximum size/);
   const icons = x11("xprop", "-id", host.window, "_NET_WM_ICON");
-  for (const size of [16, 32, 48]) assert.match(icons, new RegExp(`Icon \\(${size} x ${size}\\)`));
+  for (const size of [16, 32, 48])
+    assert.match(icons, new RegExp(`Icon \\(${size} x ${size}\\)`));
 });
 
 test("the web view fills the window and can be resized, but not below the minimum", async () => {
-  assert.deepEqual(await host.eval("return [innerWidth, innerHeight]"), [1280, 820]);
+  assert.deepEqual(
+    await host.eval("return [innerWidth, innerHeight]"),
+    [1280, 820],
+  );
   x11("xdotool", "windowsize", host.window, "1000", "700");
   await eventually("the larger size", () =>
     host.poll("return innerWidth === 1000 && innerHeight === 700"),
@@ -41,7 +60,10 @@ test("the start page is the front end's own build, served from the private origi
   await eventually("the front end to start", () =>
     host.poll(`return document.documentElement.dataset.appReady === "true"`),
   );
-  const built = readFileSync(new URL("../../../web/dist/index.html", import.meta.url), "utf8");
+  const built = readFileSync(
+    new URL("../../../web/dist/index.html", import.meta.url),
+    "utf8",
+  );
   const entry = /<script type="module"[^>]* src="([^"]+)"/.exec(built)[1];
   const page = await host.eval(`return {
     href: location.href,
@@ -98,15 +120,28 @@ test("zoom hot keys do not zoom the page", async () => {
     input.style.cssText = "position:fixed;left:0;top:0;z-index:2147483647";
     document.body.append(input);
     input.focus();`);
-  const before = await host.eval("return [innerWidth, innerHeight, devicePixelRatio]");
+  const before = await host.eval(
+    "return [innerWidth, innerHeight, devicePixelRatio]",
+  );
   x11("xdotool", "windowfocus", "--sync", host.window);
-  for (const keys of ["ctrl+plus", "ctrl+equal", "ctrl+shift+equal", "ctrl+KP_Add", "ctrl+minus"]) {
+  for (const keys of [
+    "ctrl+plus",
+    "ctrl+equal",
+    "ctrl+shift+equal",
+    "ctrl+KP_Add",
+    "ctrl+minus",
+  ]) {
     x11("xdotool", "key", "--clearmodifiers", keys);
   }
   // A key typed after the chords: once it arrives, the chords have been handled.
   x11("xdotool", "type", "z");
   await eventually("the typed key", () =>
-    host.poll(`return document.getElementById("turnaki-zoom-probe").value.endsWith("z")`),
+    host.poll(
+      `return document.getElementById("turnaki-zoom-probe").value.endsWith("z")`,
+    ),
   );
-  assert.deepEqual(await host.eval("return [innerWidth, innerHeight, devicePixelRatio]"), before);
+  assert.deepEqual(
+    await host.eval("return [innerWidth, innerHeight, devicePixelRatio]"),
+    before,
+  );
 });

@@ -285,6 +285,9 @@ void GtkPlatform::on_activate(GtkApplication* app, gpointer self) {
 
 int GtkPlatform::run(const HostContext& context, int argc, char** argv) {
   context_ = &context;
+  // The program's class on X11 (WM_CLASS) is the identifier, as the installed desktop entry's
+  // StartupWMClass says, so the desktop matches the window to its entry and icon.
+  g_set_prgname(identity::kIdentifier.data());
   if (!gtk_init_check()) {
     fail_to_start(
         "no display to open the window on (DISPLAY or WAYLAND_DISPLAY is unset or cannot be "

@@ -1,0 +1,16 @@
+# `make deb`: a Debian package from the desktop component's install rules, so the package and
+# `make install` can never disagree about what is installed.
+set(CPACK_PACKAGE_NAME turnaki)
+set(CPACK_PACKAGE_VERSION ${TURNAKI_VERSION})
+set(CPACK_PACKAGE_VENDOR "Velmar")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TURNAKI_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_COMPONENTS_ALL desktop)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmar <turnaki@velmar.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
+include(CPack)
