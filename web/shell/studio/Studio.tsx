@@ -1,27 +1,31 @@
-import { useEffect } from "react";
+import { Suspense, lazy, useEffect } from "react";
 import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
 import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
 import { PlannedPage } from "./PlannedPage";
 
 /** Title and description keys of each page that later work fills in. */
-const PLANNED: Readonly<Record<Exclude<StudioPage, "wheel">, readonly [string, string]>> = {
-  embed: ["planned.embed.title", "planned.embed.body"],
-  verify: ["planned.verify.title", "planned.verify.body"],
-  overlayControl: ["planned.overlayControl.title", "planned.overlayControl.body"],
-  overlayView: ["planned.overlayView.title", "planned.overlayView.body"],
-  sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
-  localShare: ["planned.sharedLink.title", "planned.localShare.body"],
-  library: ["common.library", "planned.library.body"],
-  liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
-  authCallback: ["planned.authCallback.title", "planned.authCallback.body"],
-  profile: ["planned.profile.title", "planned.profile.body"],
-  templates: ["menu.templates", "planned.templates.body"],
-  shareManager: ["planned.shareManager.title", "planned.shareManager.body"],
-  stats: ["planned.stats.title", "planned.stats.body"],
-  account: ["planned.account.title", "planned.account.body"],
-  teams: ["menu.teams", "planned.teams.body"],
-  spinSheet: ["menu.spinSheet", "planned.spinSheet.body"],
-};
+const PLANNED: Readonly<Record<Exclude<StudioPage, "wheel" | "teams">, readonly [string, string]>> =
+  {
+    embed: ["planned.embed.title", "planned.embed.body"],
+    verify: ["planned.verify.title", "planned.verify.body"],
+    overlayControl: ["planned.overlayControl.title", "planned.overlayControl.body"],
+    overlayView: ["planned.overlayView.title", "planned.overlayView.body"],
+    sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
+    localShare: ["planned.sharedLink.title", "planned.localShare.body"],
+    library: ["common.library", "planned.library.body"],
+    liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
+    authCallback: ["planned.authCallback.title", "planned.authCallback.body"],
+    profile: ["planned.profile.title", "planned.profile.body"],
+    templates: ["menu.templates", "planned.templates.body"],
+    shareManager: ["planned.shareManager.title", "planned.shareManager.body"],
+    stats: ["planned.stats.title", "planned.stats.body"],
+    account: ["planned.account.title", "planned.account.body"],
+    spinSheet: ["menu.spinSheet", "planned.spinSheet.body"],
+  };
+
+const TeamsPage = lazy(() =>
+  import("../../tools/teams").then((module) => ({ default: module.TeamsPage })),
+);
 
 // The studio's documents and preferences come from the device as soon as it loads.
 startStudio();
@@ -45,6 +49,13 @@ export function Studio() {
       return <PlannedPage key="slots" titleKey="menu.slots" bodyKey="planned.slots.body" />;
     }
     return <WheelStudio />;
+  }
+  if (page === "teams") {
+    return (
+      <Suspense fallback={null}>
+        <TeamsPage />
+      </Suspense>
+    );
   }
   const [titleKey, bodyKey] = PLANNED[page];
   return (
