@@ -132,7 +132,7 @@ describe("routes", () => {
     expect(await skeleton.textContent()).toContain("Generate teams");
     expect(await skeleton.textContent()).toContain("Add names, one per line");
     release();
-    await page.waitForSelector('[data-testid="planned-page"]');
+    await page.waitForSelector('[data-testid="teams-roster"]');
   });
 });
 
