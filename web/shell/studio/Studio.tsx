@@ -1,6 +1,7 @@
 import { Suspense, lazy, useEffect } from "react";
 import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
 import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
+import { ToolSkeleton } from "../frame/Placeholders";
 import { PlannedPage } from "./PlannedPage";
 
 /** Title and description keys of each page that later work fills in. */
@@ -52,7 +53,7 @@ export function Studio() {
   }
   if (page === "teams") {
     return (
-      <Suspense fallback={null}>
+      <Suspense fallback={<ToolSkeleton mode="teams" />}>
         <TeamsPage />
       </Suspense>
     );

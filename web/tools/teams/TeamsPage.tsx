@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { Crown, Shuffle, UserRound, Users } from "lucide-react";
 import { DOMAINS } from "../../engine";
-import { useI18n } from "../../shell/i18n";
+import { useI18n } from "../../base";
 import { InlineReceipt } from "../../ui";
 import { splitAnnouncement } from "./announcement";
 import { DEMO_CLASS, PARTY_OF_8 } from "./demoRosters";
