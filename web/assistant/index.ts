@@ -2,3 +2,4 @@
 // and slash commands. Pure data in, data out: no network, no model, no UI.
 export * from "./plan";
 export * from "./locales";
+export * from "./understanding";
