@@ -1,8 +1,11 @@
-import { readdirSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
+import type { IncomingMessage, ServerResponse } from "node:http";
 import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import { VitePWA } from "vite-plugin-pwa";
 import { headScriptSource } from "./shell/boot/headScript.ts";
+import { staticPageFile } from "./shell/updates/staticPageAddress.ts";
 
 const i18nDir = fileURLToPath(new URL("./i18n", import.meta.url));
 const HEAD_BOOT_MARKER = "/* turnaki:head-boot */";
@@ -19,9 +22,35 @@ function dictionaryFiles(): Array<{ name: string; source: string }> {
     }));
 }
 
+const identity = JSON.parse(
+  readFileSync(fileURLToPath(new URL("../identity.json", import.meta.url)), "utf8"),
+) as { productName: string; description: string };
+const distDir = fileURLToPath(new URL("./dist", import.meta.url));
+
+/**
+ * The served build's addresses, as the desktop host and our server answer them: an information
+ * page under a language segment ("/fr/about") is that page's file, and an address whose percent
+ * escapes cannot be decoded is still the application, not a bare 404.
+ */
+function siteAddresses(request: IncomingMessage, _response: ServerResponse, next: () => void) {
+  const [path = "/", query = ""] = (request.url ?? "/").split("?");
+  try {
+    decodeURIComponent(path);
+  } catch {
+    request.url = "/index.html";
+    return next();
+  }
+  const file = staticPageFile(path, (candidate) => existsSync(`${distDir}${candidate}`));
+  if (file) request.url = query ? `${file}?${query}` : file;
+  next();
+}
+
 function turnakiShell(): Plugin {
   return {
     name: "turnaki-shell",
+    configurePreviewServer(server) {
+      server.middlewares.use(siteAddresses);
+    },
     transformIndexHtml: {
       order: "pre",
       // Before any style: language and theme marks for the first paint.
@@ -31,12 +60,46 @@ function turnakiShell(): Plugin {
       for (const { name, source } of dictionaryFiles()) {
         this.emitFile({ type: "asset", fileName: `i18n/${name}`, source });
       }
+      // The static pages' own copy of the first-paint marks (language and theme).
+      this.emitFile({ type: "asset", fileName: "locale-boot.js", source: headScriptSource() });
     },
   };
 }
 
 export default defineConfig({
-  plugins: [react(), turnakiShell()],
+  plugins: [
+    react(),
+    turnakiShell(),
+    VitePWA({
+      // Our own worker (shell/updates/sw/sw.ts); the build only injects its file list.
+      strategies: "injectManifest",
+      srcDir: "shell/updates/sw",
+      filename: "sw.ts",
+      injectRegister: false,
+      manifestFilename: "manifest.webmanifest",
+      injectManifest: {
+        globPatterns: ["index.html", "assets/**/*.{js,css,woff2}", "i18n/en-GB.json"],
+        // The spreadsheet reader is large but Spin Sheet needs it offline too.
+        maximumFileSizeToCacheInBytes: 8 * 1024 * 1024,
+      },
+      manifest: {
+        name: identity.productName,
+        short_name: identity.productName,
+        description: identity.description,
+        start_url: "/",
+        scope: "/",
+        display: "standalone",
+        background_color: "#0a0c29",
+        theme_color: "#151854",
+        icons: [
+          { src: "/icons/icon-192.png", sizes: "192x192", type: "image/png" },
+          { src: "/icons/icon-512.png", sizes: "512x512", type: "image/png" },
+          { src: "/icons/icon-1024.png", sizes: "1024x1024", type: "image/png" },
+          { src: "/icons.svg", sizes: "any", type: "image/svg+xml" },
+        ],
+      },
+    }),
+  ],
   base: "/",
   build: {
     outDir: "dist",

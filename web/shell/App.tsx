@@ -4,7 +4,6 @@ import { ErrorBoundary } from "./boot/ErrorBoundary";
 import { PageSpinner, ToolSkeleton } from "./frame/Placeholders";
 import { Rail } from "./frame/Rail";
 import { currentRailItem } from "./frame/railItems";
-import { UpdateBanner } from "./frame/UpdateBanner";
 import {
   LanguageProvider,
   useI18n,
@@ -18,6 +17,7 @@ import {
   isEmbeddedSurface,
 } from "../base";
 import { LazyStudio } from "./studio/loadStudio";
+import { Banners } from "./updates/Banners";
 
 const LazyHome = lazy(() =>
   import("./home/HomePage").then((module) => ({ default: module.HomePage })),
@@ -57,7 +57,7 @@ function Shell() {
           </Suspense>
         </main>
       </div>
-      <UpdateBanner suppressed={isEmbeddedSurface(route, framed)} />
+      <Banners suppressed={isEmbeddedSurface(route, framed)} />
       <ToastHost />
     </>
   );

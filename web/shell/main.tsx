@@ -4,7 +4,8 @@ import { App } from "./App";
 import { installModuleLoadRecovery } from "./boot/recovery";
 import { applyTheme, followStoredTheme } from "./preferences/theme";
 import { syncPresentation } from "./preferences/presentation";
-import { installInAppNavigation, isHomeRoute, parseRoute } from "../base";
+import { installInAppNavigation, isDesktopHost, isHomeRoute, parseRoute } from "../base";
+import { registerServiceWorker } from "./updates/updateController";
 import { warmStudio } from "./studio/loadStudio";
 import "./styles/shell.css";
 
@@ -13,6 +14,8 @@ followStoredTheme();
 syncPresentation(Date.now());
 installModuleLoadRecovery();
 installInAppNavigation();
+// The desktop host serves every file itself and has no service worker.
+if (!isDesktopHost) registerServiceWorker();
 
 // Any route but home needs the studio: ask for it before React starts.
 if (!isHomeRoute(parseRoute(window.location.pathname, window.location.search))) {
