@@ -55,8 +55,12 @@ module.exports = {
     {
       name: "subsystems-meet-through-index",
       severity: "error",
-      comment: "One subsystem reaches another only through that subsystem's index.ts.",
-      from: { path: `^${SUBSYSTEM}/`, pathNot: "^shell/boot/headScript\\.ts$" },
+      comment:
+        "One subsystem reaches another only through that subsystem's index.ts. Code that runs outside the page (the build config's head script and address rules, the service worker) reads the language catalogue file itself.",
+      from: {
+        path: `^${SUBSYSTEM}/`,
+        pathNot: "^shell/(boot/headScript|updates/staticPageAddress|updates/sw/rules)\\.ts$",
+      },
       to: {
         path: `^${SUBSYSTEM}/`,
         pathNot: ["^$1/", `^${SUBSYSTEM}/index\\.tsx?$`, `^${SUBSYSTEM}/testing/`],

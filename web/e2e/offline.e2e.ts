@@ -45,7 +45,9 @@ describe("offline", () => {
     await page.context().setOffline(true);
 
     await page.goto(new URL("/en-gb", site.url).href);
-    await expect.poll(() => page.locator("main h1").first().textContent()).toBe("Let the wheel decide.");
+    await expect
+      .poll(() => page.locator("main h1").first().textContent())
+      .toBe("Let the wheel decide.");
     expect(await page.getByTestId("offline-banner").textContent()).toContain(
       "Local wheels, slot sets, Spin Sheets and Teams still work.",
     );
@@ -88,7 +90,9 @@ describe("updates", () => {
     });
     const banner = page.getByTestId("update-banner");
     await banner.waitFor();
-    expect(await banner.textContent()).toContain("Update available. Reload to get the latest version.");
+    expect(await banner.textContent()).toContain(
+      "Update available. Reload to get the latest version.",
+    );
     expect(await loads(page)).toBe(1);
 
     await banner.getByRole("button", { name: "Reload" }).click();

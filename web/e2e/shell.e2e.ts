@@ -63,6 +63,8 @@ describe("routes", () => {
       ["/share/wheel?data=e30", "Shared wheel"],
       ["/embed/abc", "Embedded wheel"],
       ["/u/amy.b", "Profile"],
+      // A broken percent escape is still the application, not a bare 404.
+      ["/u/%E0%A4", "Profile"],
       ["/profile", "Profile"],
       ["/login", "Account"],
       ["/sign-up", "Account"],

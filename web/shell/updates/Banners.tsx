@@ -4,18 +4,20 @@ import { useI18n } from "../../base";
 import { UPDATE_AVAILABLE_EVENT } from "../boot/recovery";
 import { applyUpdate } from "./updateController";
 
-function useOnline(): boolean {
-  const [online, setOnline] = useState(() => navigator.onLine !== false);
+/** Whether the browser reports a network, and a count of the times it went offline. */
+function useConnection(): { readonly online: boolean; readonly episode: number } {
+  const [state, setState] = useState(() => ({ online: navigator.onLine !== false, episode: 0 }));
   useEffect(() => {
-    const update = () => setOnline(navigator.onLine !== false);
-    window.addEventListener("online", update);
-    window.addEventListener("offline", update);
+    const online = () => setState((last) => ({ ...last, online: true }));
+    const offline = () => setState((last) => ({ online: false, episode: last.episode + 1 }));
+    window.addEventListener("online", online);
+    window.addEventListener("offline", offline);
     return () => {
-      window.removeEventListener("online", update);
-      window.removeEventListener("offline", update);
+      window.removeEventListener("online", online);
+      window.removeEventListener("offline", offline);
     };
   }, []);
-  return online;
+  return state;
 }
 
 function CloseButton({ onClose }: { readonly onClose: () => void }) {
@@ -30,19 +32,16 @@ function CloseButton({ onClose }: { readonly onClose: () => void }) {
 /** While the browser reports no network; closing it lasts until the next time it goes offline. */
 function OfflineBanner() {
   const { t } = useI18n();
-  const online = useOnline();
-  const [closed, setClosed] = useState(false);
-  useEffect(() => {
-    if (online) setClosed(false);
-  }, [online]);
-  if (online || closed) return null;
+  const { online, episode } = useConnection();
+  const [closedEpisode, setClosedEpisode] = useState<number | undefined>(undefined);
+  if (online || closedEpisode === episode) return null;
   return (
     <div className="banner" role="status" data-tu-chrome="" data-testid="offline-banner">
       <WifiOff aria-hidden="true" size={18} />
       <p>
         <strong>{t("menu.offlineBannerTitle")}</strong> {t("menu.offlineBannerBody")}
       </p>
-      <CloseButton onClose={() => setClosed(true)} />
+      <CloseButton onClose={() => setClosedEpisode(episode)} />
     </div>
   );
 }

@@ -6,7 +6,10 @@ const SEGMENTS = new Set(LOCALES.map((meta) => meta.segment));
  * The file that answers an information page's address under a language segment: "/fr/about" →
  * "/about/index.html" when that file exists. Undefined for every other address.
  */
-export function staticPageFile(path: string, exists: (file: string) => boolean): string | undefined {
+export function staticPageFile(
+  path: string,
+  exists: (file: string) => boolean,
+): string | undefined {
   const [, first = "", ...rest] = path.split("/");
   if (!SEGMENTS.has(first.toLowerCase()) || rest.length === 0) return undefined;
   const page = `/${rest.join("/")}`.replace(/\/+$/, "");

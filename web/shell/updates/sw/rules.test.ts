@@ -18,7 +18,11 @@ describe("routeRequest", () => {
     ["/api/sheets?url=x", true, { kind: "backend" }],
     ["/rest/v1/wheels?select=*", false, { kind: "backend" }],
     ["/rest/v1/public_templates?select=*", false, { kind: "publicRead", fresh: false }],
-    ["https://x.supabase.co/rest/v1/usage_counters?refresh-1", false, { kind: "publicRead", fresh: true }],
+    [
+      "https://x.supabase.co/rest/v1/usage_counters?refresh-1",
+      false,
+      { kind: "publicRead", fresh: true },
+    ],
     ["https://cdn.example.com/a.js", false, { kind: "foreign" }],
     ["/i18n-static.js?v=9.0.0", false, { kind: "staticShared" }],
     ["/assets/Studio-abc.js", false, { kind: "asset", keep: true }],

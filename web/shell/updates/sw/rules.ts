@@ -31,13 +31,25 @@ const STANDALONE_PAGES = new Set([
 ]);
 
 /** The static pages' shared chrome, fetched fresh but kept for offline use. */
-const STATIC_SHARED = new Set(["/static-theme.css", "/i18n-static.js", "/consent.js", "/locale-boot.js"]);
+const STATIC_SHARED = new Set([
+  "/static-theme.css",
+  "/i18n-static.js",
+  "/consent.js",
+  "/locale-boot.js",
+]);
 
 /** Backend reads that may be answered from the cache while a fresh copy is fetched. */
 const PUBLIC_READS = ["/rest/v1/public_templates", "/rest/v1/usage_counters"];
 
 /** Our backend's own paths: always the network, never a cached answer. */
-const BACKEND_PREFIXES = ["/api/", "/rest/", "/auth/v1/", "/storage/v1/", "/functions/", "/realtime/"];
+const BACKEND_PREFIXES = [
+  "/api/",
+  "/rest/",
+  "/auth/v1/",
+  "/storage/v1/",
+  "/functions/",
+  "/realtime/",
+];
 
 const LANGUAGE_SEGMENTS = new Set(LOCALES.map((meta) => meta.segment));
 
@@ -74,7 +86,8 @@ export function routeRequest(url: URL, scopeOrigin: string, navigate: boolean): 
     return { kind: "publicRead", fresh: url.search.includes("refresh-") };
   }
   if (url.origin !== scopeOrigin) return { kind: "foreign" };
-  if (BACKEND_PREFIXES.some((prefix) => url.pathname.startsWith(prefix))) return { kind: "backend" };
+  if (BACKEND_PREFIXES.some((prefix) => url.pathname.startsWith(prefix)))
+    return { kind: "backend" };
   if (navigate) {
     const path = navigationPath(url.pathname);
     if (isStandalonePage(path)) return { kind: "standalonePage" };
@@ -86,7 +99,9 @@ export function routeRequest(url: URL, scopeOrigin: string, navigate: boolean): 
 }
 
 /** The answer for a script, style sheet or font that is neither cached nor reachable. */
-export function offlineComment(pathname: string): { body: string; contentType: string } | undefined {
+export function offlineComment(
+  pathname: string,
+): { body: string; contentType: string } | undefined {
   if (pathname.endsWith(".css")) {
     return {
       body: "/* Turnaki offline: chrome stylesheet was not cached on this device. */",
@@ -96,7 +111,8 @@ export function offlineComment(pathname: string): { body: string; contentType: s
   if (SCRIPT_OR_STYLE.test(pathname) || FONT.test(pathname)) {
     return {
       body: "/* Turnaki offline: chrome script was not cached on this device. */",
-      contentType: pathname.endsWith(".js") || pathname.endsWith(".mjs") ? "text/javascript" : "text/plain",
+      contentType:
+        pathname.endsWith(".js") || pathname.endsWith(".mjs") ? "text/javascript" : "text/plain",
     };
   }
   return undefined;

@@ -42,8 +42,9 @@ const ALWAYS_PRECACHED = [
 ];
 
 function precacheUrls(): string[] {
-  const fromBuild = self.__WB_MANIFEST.map((entry) =>
-    new URL(typeof entry === "string" ? entry : entry.url, self.location.origin).pathname,
+  const fromBuild = self.__WB_MANIFEST.map(
+    (entry) =>
+      new URL(typeof entry === "string" ? entry : entry.url, self.location.origin).pathname,
   );
   return [...new Set([...ALWAYS_PRECACHED, ...fromBuild])];
 }
@@ -197,9 +198,7 @@ async function staticShared(request: Request, url: URL): Promise<Response> {
     }
     return response;
   } catch {
-    return (
-      (await cached(request)) ?? offlineCommentResponse(url.pathname) ?? Response.error()
-    );
+    return (await cached(request)) ?? offlineCommentResponse(url.pathname) ?? Response.error();
   }
 }
 
@@ -231,7 +230,9 @@ const publicReads = new StaleWhileRevalidate({
 });
 
 registerRoute(
-  ({ request, url }) => request.method === "GET" && routeRequest(url, self.location.origin, false).kind === "publicRead",
+  ({ request, url }) =>
+    request.method === "GET" &&
+    routeRequest(url, self.location.origin, false).kind === "publicRead",
   (options) => {
     const route = routeRequest(options.url, self.location.origin, false);
     if (route.kind === "publicRead" && route.fresh) return fetch(options.request);
@@ -266,7 +267,11 @@ registerRoute(
 
 self.addEventListener("message", (event) => {
   const data: unknown = event.data;
-  if (typeof data === "object" && data !== null && (data as { type?: unknown }).type === SKIP_WAITING_MESSAGE) {
+  if (
+    typeof data === "object" &&
+    data !== null &&
+    (data as { type?: unknown }).type === SKIP_WAITING_MESSAGE
+  ) {
     void self.skipWaiting();
   }
 });
