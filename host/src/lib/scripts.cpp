@@ -80,4 +80,40 @@ std::string click_interceptor_script() {
   return s;
 }
 
+std::string background_reporter_script(std::string_view post) {
+  std::string s = R"JS((() => {
+  "use strict";
+  if (window.top !== window) return;
+  const post = @POST@;
+  let last = "";
+  // The application's pages mark their root with the theme; static pages have their own look
+  // and are not what the window should open in.
+  const report = () => {
+    const root = document.documentElement;
+    if (!root || !root.hasAttribute("data-theme")) return;
+    const colour = getComputedStyle(root).backgroundColor;
+    if (!colour || colour === last) return;
+    last = colour;
+    post(colour);
+  };
+  const watch = () => {
+    new MutationObserver(report).observe(document.documentElement, {
+      attributes: true,
+      attributeFilter: ["data-theme"],
+    });
+    report();
+  };
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", watch, { once: true });
+  } else {
+    watch();
+  }
+  // Style sheets may still be arriving at DOMContentLoaded.
+  window.addEventListener("load", report, { once: true });
+})();
+)JS";
+  s.replace(s.find("@POST@"), 6, post);
+  return s;
+}
+
 }  // namespace turnaki

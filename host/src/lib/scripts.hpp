@@ -15,4 +15,8 @@ std::string bridge_script(std::string_view post);
 // Sends clicks on new-window or Ctrl/Shift links with an allowed scheme to the open-URL command.
 std::string click_interceptor_script();
 
+// Reports the application page's root background colour (at load and whenever the theme mark
+// changes) through `post`, a JS expression for a function taking the colour text.
+std::string background_reporter_script(std::string_view post);
+
 }  // namespace turnaki

@@ -18,7 +18,8 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
 const bin =
-  process.env.TURNAKI_BIN ?? new URL("../../../build/bin/turnaki", import.meta.url).pathname;
+  process.env.TURNAKI_BIN ??
+  new URL("../../../build/bin/turnaki", import.meta.url).pathname;
 export const identity = JSON.parse(
   readFileSync(new URL("../../../identity.json", import.meta.url), "utf8"),
 );
@@ -59,10 +60,15 @@ export function makeHome() {
   };
   for (const d of [dirs.home, dirs.data, dirs.config, dirs.cache]) mkdirSync(d);
   const recorder = join(root, "record-open");
-  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${dirs.opened}'\n`);
+  writeFileSync(
+    recorder,
+    `#!/bin/sh\nprintf '%s\\n' "$1" >> '${dirs.opened}'\n`,
+  );
   chmodSync(recorder, 0o755);
   mkdirSync(join(dirs.data, "applications"));
-  const schemes = ["http", "https", "mailto", "tel"].map((s) => `x-scheme-handler/${s}`);
+  const schemes = ["http", "https", "mailto", "tel"].map(
+    (s) => `x-scheme-handler/${s}`,
+  );
   writeFileSync(
     join(dirs.data, "applications", "turnaki-test-recorder.desktop"),
     [
@@ -91,10 +97,17 @@ export function makeHome() {
     XDG_CACHE_HOME: dirs.cache,
   };
   dirs.openedUrls = () =>
-    existsSync(dirs.opened) ? readFileSync(dirs.opened, "utf8").split("\n").filter(Boolean) : [];
+    existsSync(dirs.opened)
+      ? readFileSync(dirs.opened, "utf8").split("\n").filter(Boolean)
+      : [];
   dirs.resetOpened = () => rmSync(dirs.opened, { force: true });
   dirs.remove = () =>
-    rmSync(root, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    rmSync(root, {
+      recursive: true,
+      force: true,
+      maxRetries: 20,
+      retryDelay: 100,
+    });
   return dirs;
 }
 
@@ -112,10 +125,16 @@ export function x11(tool, ...args) {
 }
 
 export class Host {
-  static async start(home) {
+  // With `hold`, the window opens with no page until the probe is sent "!load".
+  // `command` (program and arguments) replaces the desktop program, for the benchmark's baseline.
+  static async start(home, { hold = false, command = [bin] } = {}) {
     const socket = join(home.root, `probe-${Date.now()}.sock`);
-    const child = spawn(bin, [], {
-      env: { ...home.env, TURNAKI_TEST_PROBE: socket },
+    const child = spawn(command[0], command.slice(1), {
+      env: {
+        ...home.env,
+        TURNAKI_TEST_PROBE: socket,
+        ...(hold && { TURNAKI_TEST_HOLD_LOAD: "1" }),
+      },
       stdio: ["ignore", "inherit", "inherit"],
     });
     const host = new Host(child);
@@ -123,12 +142,20 @@ export class Host {
       existsSync(socket) ? Host.#open(socket) : null,
     );
     host.#listen();
-    await eventually("the start page", () =>
-      host.poll(`return location.origin === ${JSON.stringify(origin)}
-        && document.readyState === "complete"`),
-    );
+    if (hold) {
+      host.window = await eventually("the window", () => host.#findWindow());
+      return host;
+    }
+    await host.#startPage();
     host.window = await eventually("the window", () => host.#findWindow());
     return host;
+  }
+
+  #startPage() {
+    return eventually("the start page", () =>
+      this.poll(`return location.origin === ${JSON.stringify(origin)}
+        && document.readyState === "complete"`),
+    );
   }
 
   static #open(path) {
@@ -188,11 +215,29 @@ export class Host {
 
   #findWindow() {
     try {
-      const ids = x11("xdotool", "search", "--onlyvisible", "--pid", String(this.child.pid));
+      const ids = x11(
+        "xdotool",
+        "search",
+        "--onlyvisible",
+        "--pid",
+        String(this.child.pid),
+      );
       return ids.trim().split("\n")[0] || null;
     } catch {
       return null;
     }
+  }
+
+  // The window's pixels as X has them: { width, height, rgb } (3 bytes per pixel).
+  screenshot() {
+    const rgb = execFileSync(
+      "import",
+      ["-window", this.window, "-depth", "8", "rgb:-"],
+      {
+        maxBuffer: 64 * 1024 * 1024,
+      },
+    );
+    return { ...this.geometry(), rgb };
   }
 
   geometry() {
@@ -217,12 +262,16 @@ export class Host {
     this.connection?.destroy();
     if (this.child.exitCode === null) this.child.kill("SIGTERM");
     const [code, signal] = await this.exited;
-    await eventually("the web view's processes to end", () => helpers.every((pid) => !alive(pid)));
+    await eventually("the web view's processes to end", () =>
+      helpers.every((pid) => !alive(pid)),
+    );
     return { code, signal };
   }
 
   helpers() {
-    const table = execFileSync("ps", ["-eo", "pid=,ppid="], { encoding: "utf8" })
+    const table = execFileSync("ps", ["-eo", "pid=,ppid="], {
+      encoding: "utf8",
+    })
       .trim()
       .split("\n")
       .map((line) => line.trim().split(/\s+/).map(Number));

@@ -14,6 +14,7 @@
 #include "platform.hpp"
 #include "scripts.hpp"
 #include "test_probe.hpp"
+#include "window_background.hpp"
 
 extern "C" {
 // The icon bundle (a compiled GResource), placed in .rodata by the generated turnaki_icons.S.
@@ -59,11 +60,15 @@ class GtkPlatform final : public Platform {
   static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* message,
                                     WebKitScriptMessageReply* reply, gpointer self);
   static void on_url_opened(GObject*, GAsyncResult* result, gpointer pending);
+  static void on_background_message(WebKitUserContentManager*, JSCValue* message, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                         gpointer self);
 
   void register_icons();
+  bool showing_own_page() const;
+  void load_background();
+  void apply_background();
   void register_private_origin(WebKitWebContext* web_context);
   GObjectPtr<WebKitUserContentManager> make_content_manager();
   WebKitWebView* make_web_view();
@@ -72,6 +77,9 @@ class GtkPlatform final : public Platform {
   WebKitWebView* view_ = nullptr;  // owned by the window
   bool page_loaded_ = false;
   GObjectPtr<WebKitNetworkSession> session_;
+  Rgb background_ = kDefaultBackground;
+  std::string background_file_;
+  GObjectPtr<GtkCssProvider> background_css_;
 };
 
 std::string data_folder(const char* base) {
@@ -94,6 +102,62 @@ void GtkPlatform::register_icons() {
   gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()),
                                    TURNAKI_ICON_RESOURCE_PATH);
   gtk_window_set_default_icon_name(identity::kIdentifier.data());
+}
+
+bool GtkPlatform::showing_own_page() const {
+  const char* page = webkit_web_view_get_uri(view_);
+  const std::string own_prefix = std::string(context_->origin) + "/";
+  return page && std::string_view(page).starts_with(own_prefix);
+}
+
+// The colour the page last showed, kept beside the web profile; the default theme's otherwise.
+void GtkPlatform::load_background() {
+  background_file_ = data_folder(g_get_user_data_dir()) + "/window-background";
+  gchar* raw = nullptr;
+  if (g_file_get_contents(background_file_.c_str(), &raw, nullptr, nullptr)) {
+    GCharPtr text(raw);
+    std::string_view stored(text.get());
+    while (stored.ends_with('\n')) stored.remove_suffix(1);
+    background_ = parse_colour(stored).value_or(kDefaultBackground);
+  }
+}
+
+// The window behind the web view and the web view's own background (what it shows before the
+// page's first paint) both take the page's colour, so no other colour is ever on screen.
+void GtkPlatform::apply_background() {
+  if (!background_css_) {
+    background_css_.reset(gtk_css_provider_new());
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(),
+                                               GTK_STYLE_PROVIDER(background_css_.get()),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  const std::string css = "window#" + std::string(context_->window.label) +
+                          " { background-color: " + to_hex(background_) + "; }";
+  gtk_css_provider_load_from_data(background_css_.get(), css.c_str(),
+                                  static_cast<gssize>(css.size()));
+  if (view_) {
+    const GdkRGBA rgba{background_.r / 255.0f, background_.g / 255.0f, background_.b / 255.0f,
+                       1.0f};
+    webkit_web_view_set_background_color(view_, &rgba);
+  }
+}
+
+void GtkPlatform::on_background_message(WebKitUserContentManager*, JSCValue* message,
+                                        gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  if (!platform->showing_own_page() || !jsc_value_is_string(message)) return;
+  GCharPtr text(jsc_value_to_string(message));
+  const auto colour = parse_colour(text ? text.get() : "");
+  if (!colour || *colour == platform->background_) return;
+  platform->background_ = *colour;
+  platform->apply_background();
+  const std::string line = to_hex(*colour) + "\n";
+  GError* raw_error = nullptr;
+  if (!g_file_set_contents(platform->background_file_.c_str(), line.c_str(),
+                           static_cast<gssize>(line.size()), &raw_error)) {
+    GErrorPtr error(raw_error);
+    g_warning("could not keep the window colour: %s", error->message);
+  }
 }
 
 struct RequestJob {
@@ -178,9 +242,7 @@ gboolean GtkPlatform::on_bridge_message(WebKitUserContentManager*, JSCValue* mes
                                         WebKitScriptMessageReply* reply, gpointer self) {
   auto* platform = static_cast<GtkPlatform*>(self);
   // The bridge belongs to the main window's own content; a page from elsewhere gets nothing.
-  const char* page = webkit_web_view_get_uri(platform->view_);
-  const std::string own_prefix = std::string(platform->context_->origin) + "/";
-  if (!page || !std::string_view(page).starts_with(own_prefix)) {
+  if (!platform->showing_own_page()) {
     webkit_script_message_reply_return_error_message(reply, "not allowed from this page");
     return TRUE;
   }
@@ -210,7 +272,16 @@ GObjectPtr<WebKitUserContentManager> GtkPlatform::make_content_manager() {
   // Taken once, before the page can replace window.webkit.
   const std::string post = "(() => { const h = window.webkit.messageHandlers." + handler +
                            "; return (m) => h.postMessage(m); })()";
-  const std::string source = bridge_script(post) + click_interceptor_script();
+  const std::string background(kBackgroundHandler);
+  webkit_user_content_manager_register_script_message_handler(manager.get(), background.c_str(),
+                                                              nullptr);
+  const std::string background_signal = "script-message-received::" + background;
+  g_signal_connect(manager.get(), background_signal.c_str(), G_CALLBACK(on_background_message),
+                   this);
+  const std::string post_background = "(() => { const h = window.webkit.messageHandlers." +
+                                      background + "; return (m) => h.postMessage(m); })()";
+  const std::string source = bridge_script(post) + click_interceptor_script() +
+                             background_reporter_script(post_background);
   const std::string own_pages = std::string(context_->origin) + "/*";
   const char* allow[] = {own_pages.c_str(), nullptr};
   WebKitUserScript* script =
@@ -252,6 +323,8 @@ void GtkPlatform::on_activate(GtkApplication* app, gpointer self) {
   auto* platform = static_cast<GtkPlatform*>(self);
   const WindowConfig& config = platform->context_->window;
   platform->register_icons();
+  platform->load_background();
+  platform->apply_background();
   platform->register_private_origin(webkit_web_context_get_default());
 
   GtkWidget* window = gtk_application_window_new(app);
@@ -265,9 +338,11 @@ void GtkPlatform::on_activate(GtkApplication* app, gpointer self) {
   platform->view_ = platform->make_web_view();
   // GTK has no minimum window size of its own; the content's minimum becomes the window's.
   gtk_widget_set_size_request(GTK_WIDGET(platform->view_), config.min_width, config.min_height);
+  platform->apply_background();
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(platform->view_));
-  webkit_web_view_load_uri(platform->view_, platform->context_->start_url.c_str());
-  start_test_probe_if_asked(platform->view_);
+  if (!start_test_probe_if_asked(platform->view_, platform->context_->start_url)) {
+    webkit_web_view_load_uri(platform->view_, platform->context_->start_url.c_str());
+  }
   // A session ending or Ctrl+C closes the window as a user would, so the page is left and
   // its storage flushed before the process ends.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {

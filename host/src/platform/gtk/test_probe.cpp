@@ -13,10 +13,17 @@ namespace turnaki::gtk {
 
 namespace {
 
+// What the probe acts on; lives as long as the process, as the socket service does.
+struct Target {
+  WebKitWebView* view;
+  std::string start_url;
+};
+
 struct Connection {
   GObjectPtr<GSocketConnection> socket;
   GObjectPtr<GDataInputStream> lines;
   WebKitWebView* view;
+  const Target* target;
 };
 
 // One request in flight; answers may come back in any order, or never when the page unloads.
@@ -65,6 +72,13 @@ void on_line(GObject* source, GAsyncResult* result, gpointer data) {
   const auto space = text.find(' ');
   auto call = std::make_unique<Call>(Call{reading->connection, std::string(text.substr(0, space))});
   const std::string body(space == std::string_view::npos ? "" : text.substr(space + 1));
+  if (body == "!load") {
+    webkit_web_view_load_uri(reading->connection->view,
+                             reading->connection->target->start_url.c_str());
+    reply(*call, {{"ok", true}, {"value", nullptr}});
+    read_next(std::move(reading->connection));
+    return;
+  }
   webkit_web_view_call_async_javascript_function(reading->connection->view, body.c_str(),
                                                  static_cast<gssize>(body.size()), nullptr, nullptr,
                                                  nullptr, nullptr, on_evaluated, call.release());
@@ -77,20 +91,21 @@ void read_next(std::shared_ptr<Connection> connection) {
                                       std::make_unique<Reading>(std::move(connection)).release());
 }
 
-gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpointer view) {
+gboolean on_incoming(GSocketService*, GSocketConnection* socket, GObject*, gpointer data) {
+  const auto* target = static_cast<const Target*>(data);
   read_next(std::make_shared<Connection>(
       Connection{GObjectPtr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(socket))),
                  GObjectPtr<GDataInputStream>(
                      g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(socket)))),
-                 WEBKIT_WEB_VIEW(view)}));
+                 target->view, target}));
   return TRUE;
 }
 
 }  // namespace
 
-void start_test_probe_if_asked(WebKitWebView* view) {
+bool start_test_probe_if_asked(WebKitWebView* view, const std::string& start_url) {
   const char* path = g_getenv("TURNAKI_TEST_PROBE");
-  if (!path || !*path) return;
+  if (!path || !*path) return false;
   GSocketService* service = g_socket_service_new();
   GObjectPtr<GSocketAddress> address(g_unix_socket_address_new(path));
   GError* raw_error = nullptr;
@@ -100,11 +115,13 @@ void start_test_probe_if_asked(WebKitWebView* view) {
     GErrorPtr error(raw_error);
     g_warning("test probe: %s", error->message);
     g_object_unref(service);
-    return;
+    return false;
   }
-  g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), view);
+  // The service and its target live as long as the process.
+  static const Target target{view, start_url};  // one window, one probe per process
+  g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), const_cast<Target*>(&target));
   g_socket_service_start(service);
-  // The service lives as long as the process.
+  return g_strcmp0(g_getenv("TURNAKI_TEST_HOLD_LOAD"), "1") == 0;
 }
 
 }  // namespace turnaki::gtk
