@@ -9,6 +9,7 @@
 #include "js_value.hpp"
 #include "stream.hpp"
 #include "text.hpp"
+#include "weight_tree.hpp"
 
 namespace turnaki {
 
@@ -46,50 +47,50 @@ bool isEligible(const DrawEntry& entry) { return entry.enabled && !isBlank(entry
 
 std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEntry>& entries,
                                      const WinnerOptions& options) {
-  std::vector<std::size_t> pool;
-  pool.reserve(entries.size());
+  // Scratch reused across draws: a replay run makes many small draws.
+  thread_local std::vector<std::size_t> pool;
+  thread_local std::vector<double> weights;
+  thread_local WeightTree tree;
+  pool.clear();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (isEligible(entries[i])) pool.push_back(i);
   }
   std::vector<std::size_t> winners;
   if (pool.empty()) return winners;
   const double count = normaliseWinnerCount(options.winnerCount);
-  // Room for the usual few winners up front; huge repeat counts still grow as they go.
+  // Without repeats a draw gives at most one winner per entry; with them, huge counts still grow
+  // as they go.
+  const double results = options.allowRepeats ? count : std::min(count, double(pool.size()));
   winners.reserve(
-      static_cast<std::size_t>(std::min(count, double(std::max<std::size_t>(pool.size(), 16)))));
+      static_cast<std::size_t>(std::min(results, double(std::max<std::size_t>(pool.size(), 16)))));
   DrawStream stream(witness, kWinnersDomain);
 
-  if (!options.weighted) {
+  if (!options.weighted && options.allowRepeats) {
     // Every scaled weight is 1: the weighted pick reduces to nextBelow over the pool size.
-    if (options.allowRepeats) {
-      for (double k = 0; k < count; ++k) {
-        winners.push_back(
-            pool[static_cast<std::size_t>(stream.nextBelow(static_cast<double>(pool.size())))]);
-      }
-      return winners;
-    }
-    const std::size_t want = static_cast<std::size_t>(std::min(count, double(pool.size())));
-    while (winners.size() < want) {
-      const auto k = static_cast<std::size_t>(stream.nextBelow(static_cast<double>(pool.size())));
-      winners.push_back(pool[k]);
-      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
+    const auto size = static_cast<double>(pool.size());
+    for (double k = 0; k < count; ++k) {
+      winners.push_back(pool[static_cast<std::size_t>(stream.nextBelow(size))]);
     }
     return winners;
   }
 
-  std::vector<double> weights;
-  weights.reserve(pool.size());
-  for (const std::size_t i : pool) weights.push_back(scaledWeight(entries[i], true));
-  if (options.allowRepeats) {
-    for (double k = 0; k < count; ++k) winners.push_back(pool[stream.pickWeightedIndex(weights)]);
-    return winners;
+  // The pool keeps its order while entries leave it, so the k-th remaining position (unweighted)
+  // and the first position whose running weight exceeds r (weighted) are the entries that the
+  // linear walk over a shrinking list would pick.
+  if (options.weighted) {
+    weights.clear();
+    for (const std::size_t i : pool) weights.push_back(scaledWeight(entries[i], true));
+    // Scaled weights are at least 1, so the checked total is a positive exact integer.
+    DrawStream::weightTotal(weights);
+    tree.assign(weights);
+  } else {
+    tree.assignOnes(pool.size());
   }
-  const std::size_t want = static_cast<std::size_t>(std::min(count, double(pool.size())));
-  while (winners.size() < want && !pool.empty()) {
-    const std::size_t k = stream.pickWeightedIndex(weights);
+  for (double n = 0; n < results; ++n) {
+    const auto r = static_cast<std::uint64_t>(stream.nextBelow(static_cast<double>(tree.total())));
+    const std::size_t k = tree.find(r);
     winners.push_back(pool[k]);
-    pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
-    weights.erase(weights.begin() + static_cast<std::ptrdiff_t>(k));
+    if (!options.allowRepeats) tree.remove(k);
   }
   return winners;
 }

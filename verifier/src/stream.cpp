@@ -97,7 +97,7 @@ std::uint64_t DrawStream::acceptLimit(std::uint64_t bound) {
 
 double DrawStream::nextFloat() { return static_cast<double>(nextUint53()) / 9007199254740992.0; }
 
-std::size_t DrawStream::pickWeightedIndex(const std::vector<double>& weights) {
+double DrawStream::weightTotal(const std::vector<double>& weights) {
   if (weights.empty()) throw DrawError("Cannot pick from an empty weight list.");
   double total = 0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
@@ -112,6 +112,11 @@ std::size_t DrawStream::pickWeightedIndex(const std::vector<double>& weights) {
     throw DrawError("Weights total " + jsNumberToString(total) +
                     ", beyond the 9007199254740991 a draw can divide exactly.");
   }
+  return total;
+}
+
+std::size_t DrawStream::pickWeightedIndex(const std::vector<double>& weights) {
+  const double total = weightTotal(weights);
   if (total == 0) return static_cast<std::size_t>(nextBelow(static_cast<double>(weights.size())));
   double r = nextBelow(total);
   for (std::size_t i = 0; i < weights.size(); ++i) {

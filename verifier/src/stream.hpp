@@ -35,6 +35,8 @@ class DrawStream {
   template <typename T>
   void shuffleInPlace(std::vector<T>& items);
   std::size_t pickWeightedIndex(const std::vector<double>& weights);
+  // The total pickWeightedIndex divides, after the same checks and with the same errors.
+  static double weightTotal(const std::vector<double>& weights);
 
   // Words at or above this limit are drawn again (bound in 2..2^53-1); exposed for tests.
   static std::uint64_t acceptLimit(std::uint64_t bound);

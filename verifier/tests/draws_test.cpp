@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <variant>
 
 #include "record.hpp"
+#include "stream.hpp"
 #include "support.hpp"
 #include "text.hpp"
 
@@ -65,6 +68,80 @@ TEST(Draws, ParameterNormalisation) {
             (std::vector<std::string>{"weighted=false", "count=2", "repeats=true"}));
   EXPECT_EQ(sampleLines({"x"}, 0), (std::vector<std::string>{"x", "size=0"}));
   EXPECT_EQ(teamsLines({"a", "b"}, 7), (std::vector<std::string>{"a", "b", "teams=2"}));
+}
+
+// The winners draw as plainly written: every pick walks the pool's weights, and a drawn entry is
+// erased so the entries behind it move up.
+std::variant<std::vector<std::size_t>, std::string> plainWinners(
+    ByteView witness, const std::vector<DrawEntry>& entries, const WinnerOptions& options) {
+  std::vector<std::size_t> pool;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (isEligible(entries[i])) pool.push_back(i);
+  }
+  std::vector<std::size_t> winners;
+  if (pool.empty()) return winners;
+  const double count = normaliseWinnerCount(options.winnerCount);
+  try {
+    DrawStream stream(witness, kWinnersDomain);
+    const auto weightsOf = [&] {
+      std::vector<double> w;
+      for (const std::size_t i : pool) w.push_back(scaledWeight(entries[i], options.weighted));
+      return w;
+    };
+    if (options.allowRepeats) {
+      for (double k = 0; k < count; ++k)
+        winners.push_back(pool[stream.pickWeightedIndex(weightsOf())]);
+      return winners;
+    }
+    const double wanted = std::min(count, double(pool.size()));
+    while (double(winners.size()) < wanted) {
+      const std::size_t k = stream.pickWeightedIndex(weightsOf());
+      winners.push_back(pool[k]);
+      pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  } catch (const DrawError& e) {
+    return std::string(e.what());
+  }
+  return winners;
+}
+
+TEST(Draws, WinnersAgreeWithThePlainWalkOverAShrinkingPool) {
+  std::mt19937 random(19);
+  const auto below = [&](std::size_t n) {
+    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+  };
+  const std::vector<std::optional<double>> weights = {std::nullopt, 1,   2.5,   0.0004, 999, 0,
+                                                      -1,           7e9, 1e306, 3e12};
+  int errors = 0;
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t n = round % 50 == 0 ? 1500 + below(1500) : below(120);
+    const bool wild = round % 7 == 0;  // weights that overflow the total or the scale
+    std::vector<DrawEntry> entries;
+    for (std::size_t i = 0; i < n; ++i) {
+      entries.push_back(DrawEntry{std::to_string(i), below(9) == 0 ? " " : "x",
+                                  weights[below(wild ? weights.size() : 7)], below(6) != 0});
+    }
+    const WinnerOptions options{below(2) == 0, double(below(n + 6)), below(3) == 0};
+    Bytes witness = witnessOf(static_cast<std::uint8_t>(round));
+    witness[31] = static_cast<std::uint8_t>(round >> 8);
+    const auto expected = plainWinners(witness, entries, options);
+    if (const auto* error = std::get_if<std::string>(&expected)) {
+      ++errors;
+      EXPECT_THROW(
+          {
+            try {
+              drawWinners(witness, entries, options);
+            } catch (const DrawError& e) {
+              EXPECT_EQ(e.what(), *error);
+              throw;
+            }
+          },
+          DrawError);
+    } else {
+      EXPECT_EQ(drawWinners(witness, entries, options), std::get<0>(expected)) << "round " << round;
+    }
+  }
+  EXPECT_GT(errors, 0);  // the wild weights did reach both error paths' messages
 }
 
 TEST(Draws, WinnersSkipIneligibleEntries) {

@@ -2,7 +2,9 @@ import { describe, expect, it, vi } from "vitest";
 import { DrawStream } from "./stream";
 import { freshWinners, sample, shuffle, teamTexts, teams, winners } from "./draws";
 import { hexBytes, loadVectors } from "./testing/vectors";
-import { DOMAINS, type ReplayInputs } from "./types";
+import { DOMAINS, type DrawEntry, type ReplayInputs, type WinnerOptions } from "./types";
+import { isEligible, normalizeWinnerCount } from "./params";
+import { scaledWeight } from "./weights";
 
 const v = loadVectors<{
   cases: {
@@ -22,6 +24,24 @@ function outcomeOf(domain: string, w: Uint8Array, i: ReplayInputs): string[] {
   return sample(w, i.items ?? [], i.sampleSize);
 }
 
+/** The winners draw as plainly written: each pick walks the pool, a drawn entry is spliced out. */
+function plainWinners(witness: Uint8Array, list: DrawEntry[], options: WinnerOptions): string[] {
+  const pool = list.filter(isEligible);
+  if (pool.length === 0) return [];
+  const stream = new DrawStream(witness, DOMAINS.winners);
+  const count = normalizeWinnerCount(options.winnerCount);
+  const pick = () =>
+    stream.pickWeightedIndex(pool.map((e) => scaledWeight(e.weight, options.weighted)));
+  const out: string[] = [];
+  if (options.allowRepeats) {
+    for (let k = 0; k < count; k++) out.push(pool[pick()]!.id);
+    return out;
+  }
+  const wanted = Math.min(count, pool.length);
+  while (out.length < wanted) out.push(pool.splice(pick(), 1)[0]!.id);
+  return out;
+}
+
 const W = new Uint8Array(32).fill(7);
 const entries = ["Ann", "Bo", "Cy", "Dee", "Eve"].map((text, i) => ({ id: `e${i}`, text }));
 
@@ -30,6 +50,47 @@ describe("draws", () => {
     const run = () => outcomeOf(domain, hexBytes(witness), inputs);
     if (error !== undefined) expect(run).toThrow(new RangeError(error));
     else expect(run()).toEqual(outcome);
+  });
+
+  it("agrees with the plain walk over a shrinking pool, errors included", () => {
+    let seed = 19;
+    const below = (n: number) => {
+      seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
+      return (seed >>> 8) % n;
+    };
+    const weights = [undefined, 1, 2.5, 0.0004, 999, 0, -1, 7e9, 1e306, 3e12];
+    let errors = 0;
+    for (let round = 0; round < 300; round++) {
+      const n = round % 50 === 0 ? 4000 + below(1500) : below(120);
+      const wild = round % 7 === 0; // weights that overflow the total or the scale
+      const list = Array.from({ length: n }, (_, i) => ({
+        id: String(i),
+        text: below(9) === 0 ? " " : "x",
+        weight: weights[below(wild ? weights.length : 7)],
+        enabled: below(6) !== 0,
+      }));
+      const options = {
+        weighted: below(2) === 0,
+        winnerCount: below(n + 6),
+        allowRepeats: below(3) === 0,
+      };
+      const witness = new Uint8Array(32).fill(round & 255);
+      witness[0] = round >> 8;
+      let expected: string[] | Error;
+      try {
+        expected = plainWinners(witness, list, options);
+      } catch (error) {
+        expected = error as Error;
+      }
+      const run = () => winners(witness, list, options).map((e) => e.id);
+      if (expected instanceof Error) {
+        errors++;
+        expect(run).toThrow(expected);
+      } else {
+        expect(run(), `round ${round}`).toEqual(expected);
+      }
+    }
+    expect(errors).toBeGreaterThan(0);
   });
 
   it("returns the entries themselves, with fields the engine does not read", () => {

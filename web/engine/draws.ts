@@ -8,18 +8,21 @@ import {
   normalizeTeamCount,
   normalizeWinnerCount,
 } from "./params";
-import { DrawStream } from "./stream";
+import { DrawStream, weightTotal } from "./stream";
 import { DOMAINS, type DrawEntry, type WinnerOptions } from "./types";
+import { WeightTree } from "./weightTree";
 import { scaledWeight } from "./weights";
 
-// The pool of a winners draw: positions of the eligible entries and their scaled weights, in
-// typed arrays (a 100,000-entry list then costs no per-draw array of references). Lists up to
-// SCRATCH_ENTRIES share one pair of arrays, so the fairness lab's many small draws allocate
-// nothing; a draw that starts while another holds them (never, for plain entry data) gets its own.
+// The pool of a winners draw: positions of the eligible entries, their scaled weights and a tree
+// over those weights, in typed arrays (a 100,000-entry list then costs no per-draw array of
+// references). Lists up to SCRATCH_ENTRIES share one set, so the fairness lab's many small draws
+// allocate nothing; a draw that starts while another holds them (never, for plain entry data)
+// gets its own.
 const SCRATCH_ENTRIES = 4096;
 const scratch = {
   pool: new Int32Array(SCRATCH_ENTRIES),
   weights: new Float64Array(SCRATCH_ENTRIES),
+  tree: new WeightTree(SCRATCH_ENTRIES),
 };
 let scratchInUse = false;
 
@@ -33,7 +36,8 @@ export function winners<T extends DrawEntry>(
   try {
     const pool = shared ? scratch.pool : new Int32Array(entries.length);
     const weights = shared ? scratch.weights : new Float64Array(entries.length);
-    return drawWinners(witness, entries, options, pool, weights);
+    const tree = shared ? scratch.tree : new WeightTree(entries.length);
+    return drawWinners(witness, entries, options, pool, weights, tree);
   } finally {
     if (shared) scratchInUse = false;
   }
@@ -45,6 +49,7 @@ function drawWinners<T extends DrawEntry>(
   options: WinnerOptions,
   pool: Int32Array,
   weights: Float64Array,
+  tree: WeightTree,
 ): T[] {
   let size = 0;
   for (let k = 0; k < entries.length; k++) if (isEligible(entries[k]!)) pool[size++] = k;
@@ -52,22 +57,25 @@ function drawWinners<T extends DrawEntry>(
   if (size === 0) return [];
   const stream = new DrawStream(witness, DOMAINS.winners);
   const weighted = options.weighted === true;
-  for (let k = 0; k < size; k++) weights[k] = scaledWeight(entries[pool[k]!]!.weight, weighted);
+  const repeats = options.allowRepeats === true;
   const picked: T[] = [];
-  if (options.allowRepeats === true) {
-    for (let k = 0; k < count; k++) {
-      picked.push(entries[pool[stream.pickWeightedPrefix(weights, size)]!]!);
-    }
+  if (!weighted && repeats) {
+    // Every scaled weight is 1: the weighted pick reduces to nextBelow over the pool size.
+    for (let k = 0; k < count; k++) picked.push(entries[pool[stream.nextBelow(size)]!]!);
     return picked;
   }
-  const wanted = Math.min(count, size);
-  while (picked.length < wanted) {
-    const i = stream.pickWeightedPrefix(weights, size);
+  for (let k = 0; k < size; k++) weights[k] = scaledWeight(entries[pool[k]!]!.weight, weighted);
+  // Same checks and errors as a pick over the whole pool; scaled weights are at least 1, so the
+  // total is then a positive exact integer.
+  weightTotal(weights, size);
+  // The pool keeps its order while entries leave it, so the first position whose running weight
+  // exceeds r is the entry that the linear walk over a shrinking list would pick.
+  tree.reset(weights, size);
+  const results = repeats ? count : Math.min(count, size);
+  for (let n = 0; n < results; n++) {
+    const i = tree.find(stream.nextBelow(tree.total));
     picked.push(entries[pool[i]!]!);
-    // The drawn entry leaves the pool; the entries behind it move up one place.
-    pool.copyWithin(i, i + 1, size);
-    weights.copyWithin(i, i + 1, size);
-    size--;
+    if (!repeats) tree.remove(i);
   }
   return picked;
 }

@@ -182,22 +182,7 @@ export class DrawStream {
 
   /** `pickWeightedIndex` over the first `length` weights, for pools that shrink in place. */
   pickWeightedPrefix(weights: ArrayLike<number>, length: number): number {
-    if (length === 0) throw new RangeError("Cannot pick from an empty weight list.");
-    let total = 0;
-    for (let i = 0; i < length; i++) {
-      const w = weights[i]!;
-      if (!Number.isFinite(w) || w < 0) {
-        throw new RangeError(
-          `Weight ${i} is ${numberText(w)}; weights must be finite and not negative.`,
-        );
-      }
-      total += w;
-    }
-    if (total > MAX_EXACT_INTEGER) {
-      throw new RangeError(
-        `Weights total ${numberText(total)}, beyond the 9007199254740991 a draw can divide exactly.`,
-      );
-    }
+    const total = weightTotal(weights, length);
     if (total === 0) return this.nextBelow(length);
     let r = this.nextBelow(total);
     for (let i = 0; i < length; i++) {
@@ -206,4 +191,25 @@ export class DrawStream {
     }
     return length - 1;
   }
+}
+
+/** The total `pickWeightedPrefix` divides, after the same checks and with the same errors. */
+export function weightTotal(weights: ArrayLike<number>, length: number): number {
+  if (length === 0) throw new RangeError("Cannot pick from an empty weight list.");
+  let total = 0;
+  for (let i = 0; i < length; i++) {
+    const w = weights[i]!;
+    if (!Number.isFinite(w) || w < 0) {
+      throw new RangeError(
+        `Weight ${i} is ${numberText(w)}; weights must be finite and not negative.`,
+      );
+    }
+    total += w;
+  }
+  if (total > MAX_EXACT_INTEGER) {
+    throw new RangeError(
+      `Weights total ${numberText(total)}, beyond the 9007199254740991 a draw can divide exactly.`,
+    );
+  }
+  return total;
 }
