@@ -19,9 +19,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: turnaki-verify RECORD.json [--inputs INPUTS.json] [--commitment HEX] [--json]\n"
     "       turnaki-verify --link URL_OR_FRAGMENT [--json]\n"
+    "       turnaki-verify --link - [--json]       (the link read from standard input)\n"
+    "       turnaki-verify --link @FILE [--json]   (the link read from a file)\n"
     "       turnaki-verify --batch CASES.jsonl\n"
-    "A file name of - reads standard input. Exit status: 0 valid, 1 invalid, 2 unreadable input\n"
-    "or wrong usage.\n";
+    "A file name of - reads standard input. A receipt link may be up to 4,000,000 characters\n"
+    "long, more than one command-line argument can hold (128 KiB on Linux): pass long links\n"
+    "with --link - or --link @FILE. Exit status: 0 valid, 1 invalid, 2 unreadable input or\n"
+    "wrong usage.\n";
 
 class UsageError : public std::runtime_error {
  public:
@@ -128,13 +132,30 @@ std::string ordinal(std::size_t n) {
   return std::to_string(n) + suffix;
 }
 
-int verifyLink(const Options& o, std::ostream& out) {
-  const std::string& link = *o.link;
+// The link itself, from standard input for "-" or from a file for "@FILE"; white space around it
+// (the newline at the end of a file) is not part of it.
+std::string linkText(const std::string& value, std::istream& in) {
+  if (value != "-" && !value.starts_with('@')) return value;
+  std::string text = readInput(value == "-" ? value : value.substr(1), in);
+  const char* space = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(space);
+  if (first == std::string::npos) throw InputError("no receipt link given");
+  text.erase(text.find_last_not_of(space) + 1);
+  text.erase(0, first);
+  return text;
+}
+
+int verifyLink(const Options& o, std::istream& in, std::ostream& out) {
+  const std::string link = linkText(*o.link, in);
   const std::size_t hash = link.find('#');
   if (hash == std::string::npos) throw InputError("not a receipt link (no #receipt= fragment)");
   const DecodedLink decoded = decodeReceiptLink(std::string_view(link).substr(hash));
   if (decoded.reading == LinkReading::NotAReceipt) {
     throw InputError("not a receipt link (no #receipt= fragment)");
+  }
+  if (decoded.tooLong) {
+    throw InputError(
+        "This receipt link can't be read: its receipt text is longer than 4,000,000 characters.");
   }
   if (decoded.reading == LinkReading::Unreadable) {
     throw InputError("This receipt link can't be read. Open it again from the draw.");
@@ -296,7 +317,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
       out << kUsage;
       return 0;
     }
-    if (o.link) return verifyLink(o, out);
+    if (o.link) return verifyLink(o, in, out);
     if (o.batch) return verifyBatch(o, in, out);
     return verifyRecordFile(o, in, out);
   } catch (const UsageError& e) {

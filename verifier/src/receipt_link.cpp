@@ -108,7 +108,10 @@ DecodedLink decodeReceiptLink(std::string_view fragment) {
   if (fragment.substr(0, kPrefix.size()) != kPrefix) return result;
   result.reading = LinkReading::Unreadable;
   const std::string_view encoded = fragment.substr(kPrefix.size());
-  if (encoded.size() > kMaxReceiptTextLength) return result;
+  if (encoded.size() > kMaxReceiptTextLength) {
+    result.tooLong = true;
+    return result;
+  }
   const std::optional<Bytes> bytes = base64UrlDecode(encoded);
   if (!bytes) return result;
   try {

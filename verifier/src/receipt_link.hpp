@@ -27,6 +27,7 @@ enum class LinkReading { NotAReceipt, Unreadable, Readable };
 struct DecodedLink {
   LinkReading reading = LinkReading::NotAReceipt;
   ReceiptBundle bundle;  // meaningful when Readable
+  bool tooLong = false;  // unreadable because the encoded text is beyond kMaxReceiptTextLength
 };
 
 std::string base64UrlEncode(ByteView bytes);

@@ -174,6 +174,56 @@ TEST_F(Cli, ReceiptLink) {
   EXPECT_EQ(json["rows"][1]["mismatched"], true);
 }
 
+// A row draw of 2,000 long rows whose link carries exactly `length` characters of receipt text
+// (a multiple of 4, so that no base64 character is partial): the last row is padded to fit.
+std::string receiptLinkOfLength(std::size_t length) {
+  ReceiptBundle bundle;
+  for (int i = 0; i < 2000; ++i)
+    bundle.inputs.push_back("Row " + std::to_string(i) + " " + std::string(1400, 'x'));
+  bundle.winnerCount = 3;
+  const auto encode = [&] {
+    ReplayInputs inputs;
+    inputs.entries = rowCandidates(bundle.inputs);
+    inputs.options.winnerCount = 3;
+    bundle.record = test::recordFor(kWinnersDomain, inputs, test::witnessOf(5));
+    return encodeReceiptLink(bundle);
+  };
+  const std::size_t jsonBytes = base64UrlDecode(encode().substr(9))->size();
+  bundle.inputs.back().append(length / 4 * 3 - jsonBytes, 'x');
+  return encode();
+}
+
+TEST_F(Cli, LongReceiptLinksFromStandardInputOrAFile) {
+  const std::string link = receiptLinkOfLength(4'000'000);
+  ASSERT_EQ(link.size(), 9 + 4'000'000u);
+  const std::string url = "https://turnaki.example/verify" + link;
+
+  const Result piped = run({"--link", "-"}, url + "\n");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(lastLine(piped.out), "valid");
+  const std::string path = write("link.txt", url + "\r\n");
+  const Result filed = run({"--link", std::string("@").append(path), "--json"});
+  EXPECT_EQ(filed.status, 0) << filed.err;
+  EXPECT_EQ(Json::parse(filed.out)["valid"], true);
+  const auto status = [](const std::string& command) {
+    const int raw = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(status(std::string(TURNAKI_VERIFY_EXE) + " --link - < " + path), 0);
+
+  const Result tooLong = run({"--link", std::string("@").append(write("long.txt", url + "A"))});
+  EXPECT_EQ(tooLong.status, 2);
+  EXPECT_NE(tooLong.err.find("longer than 4,000,000 characters"), std::string::npos) << tooLong.err;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--link",
+                                 std::string("@").append((dir_ / "missing.txt").string())},
+        std::vector<std::string>{"--link", "-"}}) {
+    const Result r = run(args, " \n");
+    EXPECT_EQ(r.status, 2) << args[1];
+    EXPECT_EQ(r.out, "");
+  }
+}
+
 TEST_F(Cli, BatchWritesOneVerdictPerLine) {
   const DrawRecord record = recordForInputs(kInputs);
   DrawRecord shortened = record;
