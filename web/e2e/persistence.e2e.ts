@@ -189,7 +189,7 @@ test("stored appearance is applied to the studio: contrast, colour-blind filter,
 });
 
 test("with storage blocked the studio still works for the session and says so once", async () => {
-  const context = await browser.browser.newContext({ locale: "en-GB" });
+  const context = await browser.browser.newContext({ locale: "en-GB", serviceWorkers: "block" });
   try {
     await context.addInitScript(() => {
       Object.defineProperty(window, "localStorage", {

@@ -20,7 +20,10 @@ async function openPage(
   path: string,
   options: { locale?: string; init?: string; beforeGoto?: (page: Page) => Promise<unknown> } = {},
 ): Promise<Page> {
-  const context = await browser.browser.newContext({ locale: options.locale ?? "en-GB" });
+  const context = await browser.browser.newContext({
+    locale: options.locale ?? "en-GB",
+    serviceWorkers: "block",
+  });
   contexts.push(context);
   if (options.init) await context.addInitScript(options.init);
   const page = await context.newPage();
@@ -234,7 +237,7 @@ describe("languages", () => {
       <body><h1 data-i18n="lang.choose">Choose language</h1>
       <p data-i18n="test.only.in.base">?</p>
       <button data-i18n-aria-label="common.close">x</button></body></html>`;
-    const context = await browser.browser.newContext({ locale: "it-IT" });
+    const context = await browser.browser.newContext({ locale: "it-IT", serviceWorkers: "block" });
     contexts.push(context);
     const page = await context.newPage();
     await page.route("**/about-test", (route) =>
@@ -286,6 +289,20 @@ describe("module-load recovery", () => {
     expect(await page.getByTestId("update-banner").textContent()).toContain(
       "Update available. Reload to get the latest version.",
     );
+    expect(await loads(page)).toBe(1);
+  });
+
+  test("a visible page whose tool cannot be loaded keeps its rail and offers the update", async () => {
+    const page = await openPage("/", {
+      init: COUNT_LOADS,
+      beforeGoto: (p) => p.route(STUDIO_CHUNK, (route) => route.abort()),
+    });
+    await page.getByRole("main").getByRole("link", { name: /Slots/ }).click();
+    await page.getByTestId("update-banner").waitFor();
+    await expect
+      .poll(() => page.getByRole("main").getByRole("alert").textContent())
+      .toContain("Turnaki needs a quick refresh.");
+    expect(await page.getByRole("navigation").count()).toBe(1);
     expect(await loads(page)).toBe(1);
   });
 });

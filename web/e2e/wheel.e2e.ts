@@ -80,6 +80,34 @@ test("Space and the hub both spin", async () => {
   expect(await historyCount(page)).toBe(2);
 });
 
+test("Space spins after a click on an empty part of the page", async () => {
+  const page = await openStudio(true);
+  await typeEntries(page, NAMES);
+  // A click on an empty area focuses the page's main region, which has a tab index for the skip link.
+  await page.locator("#main-content").focus();
+  expect(await page.evaluate(() => document.activeElement?.id)).toBe("main-content");
+  await page.keyboard.press("Space");
+  await expect.poll(() => historyCount(page)).toBe(1);
+});
+
+test("a language switch redraws the empty wheel and names the untouched first wheel in it", async () => {
+  const page = await openStudio();
+  const title = page.locator(".wheel-studio__title");
+  await expect.poll(() => title.textContent()).toBe("New wheel");
+  const pixels = () =>
+    page
+      .locator(".wheel-canvas canvas")
+      .evaluate((canvas: HTMLCanvasElement) => canvas.toDataURL());
+  const english = await pixels();
+  await page.getByRole("button", { name: "Choose language" }).click();
+  await page
+    .getByRole("dialog")
+    .getByRole("button", { name: /Deutsch/ })
+    .click();
+  await expect.poll(() => title.textContent()).toBe("Neues Rad");
+  await expect.poll(pixels).not.toBe(english);
+});
+
 test("a flick of the wheel spins it; a slow drag only turns it", async () => {
   const page = await openStudio(true);
   await typeEntries(page, NAMES);

@@ -1,6 +1,7 @@
 import { lazy, Suspense, useEffect } from "react";
 import { ToastHost } from "../ui";
 import { ErrorBoundary } from "./boot/ErrorBoundary";
+import { PageBoundary } from "./boot/PageBoundary";
 import { PageSpinner, ToolSkeleton } from "./frame/Placeholders";
 import { Rail } from "./frame/Rail";
 import { currentRailItem } from "./frame/railItems";
@@ -52,9 +53,11 @@ function Shell() {
       <div className={`app-frame ${rail === "hidden" ? "app-frame-bare" : ""}`}>
         {rail !== "hidden" && <Rail current={rail} />}
         <main id="main-content" className="app-main" tabIndex={-1}>
-          <Suspense fallback={<Placeholder route={route} />}>
-            {isHomeRoute(route) ? <LazyHome /> : <LazyStudio />}
-          </Suspense>
+          <PageBoundary address={address}>
+            <Suspense fallback={<Placeholder route={route} />}>
+              {isHomeRoute(route) ? <LazyHome /> : <LazyStudio />}
+            </Suspense>
+          </PageBoundary>
         </main>
       </div>
       <Banners suppressed={isEmbeddedSurface(route, framed)} />

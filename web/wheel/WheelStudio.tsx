@@ -11,14 +11,21 @@ import { MultiView } from "./studio/MultiView";
 import { ResultView } from "./studio/ResultView";
 import { SingleView } from "./studio/SingleView";
 import { spinFromStudio } from "./studio/spinActions";
+import { useLocalisedDefaultTitle } from "./studio/localisedDefaultTitle";
 import "./studio/studio.css";
+
+/** Elements that take keys themselves; focus anywhere else (a page area, the body) leaves Space to the wheel. */
+const TAKES_KEYS =
+  "input, textarea, select, button, a[href], summary, [contenteditable]:not([contenteditable='false'])," +
+  " [role='button'], [role='link'], [role='listbox'], [role='option'], [role='slider'], [role='menuitem']," +
+  " [role='tab'], [role='checkbox'], [role='switch'], [role='radio'], [role='textbox'], [role='combobox']";
 
 /** Space spins when nothing else wants the key: no field, list, dialog or running spin. */
 function useSpinKeys(spinButtonRef: React.RefObject<HTMLButtonElement | null>) {
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       const focus = document.activeElement;
-      const free = !focus || focus === document.body || focus === spinButtonRef.current;
+      const free = !focus || focus === spinButtonRef.current || !focus.matches(TAKES_KEYS);
       if (!free || document.querySelector("dialog[open], [role='menu']")) return;
       if (event.key === "Escape") {
         const state = useWheelLibrary.getState();
@@ -62,6 +69,7 @@ export function WheelStudio() {
   const [appearanceOpen, setAppearanceOpen] = useState(false);
   useSpinKeys(spinButtonRef);
   usePreparedEffects();
+  useLocalisedDefaultTitle();
 
   if (!wheel) {
     return (

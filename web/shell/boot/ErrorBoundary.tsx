@@ -19,7 +19,8 @@ export class ErrorBoundary extends Component<Props, State> {
   }
 
   override componentDidCatch(error: unknown, info: ErrorInfo): void {
-    if (isModuleLoadError(error) && reloadOnce()) return;
+    // A visible page is never reloaded under the user's hands.
+    if (isModuleLoadError(error) && document.visibilityState === "hidden" && reloadOnce()) return;
     console.error("Turnaki stopped rendering.", error, info.componentStack);
   }
 

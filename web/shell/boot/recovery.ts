@@ -48,6 +48,11 @@ export function reloadNow(): void {
   window.location.reload();
 }
 
+function isDependencyPreload(error: unknown): boolean {
+  const message = error instanceof Error ? error.message : String(error ?? "");
+  return message.toLowerCase().includes("unable to preload");
+}
+
 interface PreloadErrorEvent extends Event {
   payload?: unknown;
 }
@@ -59,6 +64,9 @@ export function installModuleLoadRecovery(): void {
       event.preventDefault();
       return;
     }
+    // A dependency that failed to preload is only a lost head start: the loader goes on and
+    // imports the module. A module that failed itself goes on to the page's boundary.
+    if (isDependencyPreload(event.payload)) event.preventDefault();
     window.dispatchEvent(new Event(UPDATE_AVAILABLE_EVENT));
   });
   const forgetReload = () =>

@@ -1,6 +1,6 @@
 import { useEffect, useImperativeHandle, useMemo, useRef, useState, type Ref } from "react";
 import { recordedWinnersFresh, uniformUnrecorded } from "../../engine";
-import { t } from "../../base";
+import { t, useI18n } from "../../base";
 import type { LabelMode, SegmentStyle, WheelEntry } from "../documents";
 import { DEFAULT_VIEW_SIZE, canvasPixelRatio, wheelGeometry } from "./geometry";
 import {
@@ -137,6 +137,7 @@ export function WheelCanvas(props: WheelCanvasProps) {
   const rendererRef = useRef<WheelRenderer | null>(null);
   const logoRef = useRef<HTMLImageElement | null>(null);
   const [logoVersion, setLogoVersion] = useState(0);
+  const { locale } = useI18n();
   const propsRef = useRef(props);
   const motion = useRef<Motion>({
     rotation: 0,
@@ -404,7 +405,8 @@ export function WheelCanvas(props: WheelCanvasProps) {
       draw();
       publishRest();
     }
-  }, [slices, look, geometry, highlightEntryId, logoVersion]);
+    // The empty wheel's texts follow the language.
+  }, [slices, look, geometry, highlightEntryId, logoVersion, locale]);
 
   const pointerAngle = (event: React.PointerEvent | React.MouseEvent) => {
     const rect = (event.currentTarget as HTMLElement).getBoundingClientRect();
