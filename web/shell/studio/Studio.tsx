@@ -28,6 +28,10 @@ const TeamsPage = lazy(() =>
   import("../../tools/teams").then((module) => ({ default: module.TeamsPage })),
 );
 
+const SlotsStudio = lazy(() =>
+  import("../../tools/slots").then((module) => ({ default: module.SlotsStudio })),
+);
+
 // The studio's documents and preferences come from the device as soon as it loads.
 startStudio();
 
@@ -47,7 +51,11 @@ export function Studio() {
   const page = selectStudioPage(route);
   if (page === "wheel") {
     if (route.mode === "slots") {
-      return <PlannedPage key="slots" titleKey="menu.slots" bodyKey="planned.slots.body" />;
+      return (
+        <Suspense fallback={<ToolSkeleton mode="slots" />}>
+          <SlotsStudio />
+        </Suspense>
+      );
     }
     return <WheelStudio />;
   }
