@@ -1,45 +1,81 @@
-// Cold start of the desktop program to the front end's first paint, and memory after start.
-// Run under a display and a session bus (bench/host.sh arranges both).
+// The desktop program against a bare WebKitGTK window on the same build and scheme
+// (turnaki_bare_window): launch to first contentful paint, home to wheel, and memory with the
+// home page open. Programs take turns within each round so machine load hits them alike.
+// Run under a display and a session bus (bench/host.sh arranges both). Prints JSON.
 import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
 import { Host, makeHome } from "../tests/window/harness.mjs";
+import { HOME_READY, OPEN_WHEEL, SETTLE_MS, median } from "./page_timing.mjs";
 
-const runs = Number(process.env.RUNS ?? 3);
-const rssKiB = (pid) => {
+const root = fileURLToPath(new URL("../..", import.meta.url));
+const runs = Number(process.argv[2] ?? 3);
+const bare = [`${root}/build/host/turnaki_bare_window`, `${root}/web/dist`];
+const programs = {
+  ours: [`${root}/build/bin/turnaki`],
+  bare,
+  bareNoCompositing: [...bare, "--no-compositing"],
+};
+
+// Proportional set size: shared library pages are split between the processes that map them.
+function pssKiB(pid) {
   try {
-    return Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, "utf8"))[1]);
+    return Number(
+      /^Pss:\s+(\d+)/m.exec(
+        readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"),
+      )[1],
+    );
   } catch {
     return 0;
   }
-};
-const rows = [];
-for (let i = 0; i < runs; i++) {
-  const home = makeHome(); // fresh profile each time: nothing cached from an earlier start
-  const spawned = Date.now();
-  const host = await Host.start(home);
-  const t = await host.eval(`
-    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-    const paint = performance.getEntriesByType("paint");
-    const first = paint.find((e) => e.name === "first-contentful-paint") ?? paint[0];
-    const nav = performance.getEntriesByType("navigation")[0];
-    return { origin: performance.timeOrigin, paint: first ? first.startTime : null,
-             load: nav ? nav.loadEventEnd : null };`);
-  await new Promise((r) => setTimeout(r, 1000));
-  const helpers = host.helpers();
-  rows.push({
-    paint: t.paint === null ? NaN : t.origin + t.paint - spawned,
-    load: t.load === null ? NaN : t.origin + t.load - spawned,
-    hostRss: rssKiB(host.child.pid),
-    totalRss: [host.child.pid, ...helpers].reduce((sum, pid) => sum + rssKiB(pid), 0),
-  });
-  await host.stop();
-  home.remove();
 }
-const median = (key) => rows.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(rows.length / 2)];
-console.log(`| measure (median of ${runs} cold starts) | value | aim |`);
-console.log("|---|---|---|");
-console.log(`| start to first contentful paint | ${median("paint").toFixed(0)} ms | < 1000 ms |`);
-console.log(`| start to page load | ${median("load").toFixed(0)} ms | |`);
-console.log(`| resident memory, host process | ${(median("hostRss") / 1024).toFixed(1)} MiB | |`);
-console.log(
-  `| resident memory, host + web view processes | ${(median("totalRss") / 1024).toFixed(1)} MiB | |`,
+const comm = (pid) => {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+  } catch {
+    return "";
+  }
+};
+
+async function measure(command) {
+  const home = makeHome(); // a fresh profile: nothing cached from an earlier start
+  const spawned = Date.now();
+  const host = await Host.start(home, { command });
+  try {
+    const painted = await host.eval(HOME_READY);
+    await new Promise((r) => setTimeout(r, SETTLE_MS));
+    const webkit = host
+      .helpers()
+      .filter((pid) => comm(pid).startsWith("WebKit"));
+    const memory = {
+      hostPss: pssKiB(host.child.pid),
+      webkitPss: webkit.reduce((sum, pid) => sum + pssKiB(pid), 0),
+    };
+    const openWheel = await host.eval(OPEN_WHEEL);
+    return {
+      paint: painted === null ? NaN : painted - spawned,
+      openWheel,
+      ...memory,
+    };
+  } finally {
+    await host.stop();
+    home.remove();
+  }
+}
+
+const rows = Object.fromEntries(
+  Object.keys(programs).map((name) => [name, []]),
 );
+for (let i = 0; i < runs; i++) {
+  for (const [name, command] of Object.entries(programs))
+    rows[name].push(await measure(command));
+}
+const result = {};
+for (const [name, list] of Object.entries(rows)) {
+  result[name] = Object.fromEntries(
+    ["paint", "openWheel", "hostPss", "webkitPss"].map((k) => [
+      k,
+      median(list.map((r) => r[k])),
+    ]),
+  );
+}
+console.log(JSON.stringify(result));

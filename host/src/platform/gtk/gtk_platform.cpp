@@ -1,10 +1,12 @@
 // The Linux layer: GTK 4 window, WebKitGTK 6.0 web view, the private origin as a custom scheme,
 // the bridge over WebKit's script-message replies and the link opener over GIO.
+#include <epoxy/gl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -81,6 +83,24 @@ class GtkPlatform final : public Platform {
   std::string background_file_;
   GObjectPtr<GtkCssProvider> background_css_;
 };
+
+// Whether OpenGL here runs on the CPU (Mesa's llvmpipe or softpipe, as on machines without a GPU
+// or under Xvfb), or is missing altogether.
+bool gl_renders_in_software(GdkDisplay* display) {
+  GError* raw_error = nullptr;
+  GObjectPtr<GdkGLContext> gl(gdk_display_create_gl_context(display, &raw_error));
+  if (!gl || !gdk_gl_context_realize(gl.get(), &raw_error)) {
+    g_clear_error(&raw_error);
+    return true;
+  }
+  gdk_gl_context_make_current(gl.get());
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software = !renderer || std::strstr(renderer, "llvmpipe") ||
+                        std::strstr(renderer, "softpipe") ||
+                        std::strstr(renderer, "Software Rasterizer");
+  gdk_gl_context_clear_current();
+  return software;
+}
 
 std::string data_folder(const char* base) {
   GCharPtr path(g_build_filename(base, identity::kIdentifier.data(), nullptr));
@@ -310,6 +330,13 @@ WebKitWebView* GtkPlatform::make_web_view() {
   auto manager = make_content_manager();
   GObjectPtr<WebKitSettings> settings(webkit_settings_new());
   webkit_settings_set_enable_developer_extras(settings.get(), FALSE);
+  // With GL on the CPU, WebKit's accelerated compositing paints each layer and then composites
+  // it through an emulated GPU: several times slower to first paint and to each tool's first
+  // frame than drawing the page directly, and a larger web process. Only a real GPU gets it.
+  if (gl_renders_in_software(gdk_display_get_default())) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session_.get(),
                                             "user-content-manager", manager.get(), "settings",
                                             settings.get(), nullptr));
