@@ -141,6 +141,17 @@ describe("routes", () => {
   });
 });
 
+test("the home page loads the studio once idle, before any pointer comes near a tile", async () => {
+  let studio: Promise<unknown> = Promise.resolve();
+  const page = await openPage("/", {
+    beforeGoto: async (p) => {
+      studio = p.waitForRequest(STUDIO_CHUNK);
+    },
+  });
+  await studio;
+  expect(await heading(page).textContent()).toBe("Let the wheel decide.");
+});
+
 describe("languages", () => {
   test("on the web the browser's language is used and a switch replaces the address segment", async () => {
     const page = await openPage("/", { locale: "de-DE" });

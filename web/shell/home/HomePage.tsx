@@ -7,6 +7,7 @@ import {
   Users,
   type LucideIcon,
 } from "lucide-react";
+import { useEffect } from "react";
 import { localiseLink, useI18n, followInApp } from "../../base";
 import { warmStudio } from "../studio/loadStudio";
 import { BrandMark } from "../frame/BrandMark";
@@ -64,9 +65,26 @@ const warm = {
   onFocus: () => void warmStudio(),
 };
 
+// Once the home page is up and nothing else is going on, the studio (where every tool lives) loads
+// ahead of any pointer, so a tile opens its tool at once. Not when the user asked to save data.
+function useStudioWarmedWhenIdle(): void {
+  useEffect(() => {
+    const connection = (navigator as { connection?: { saveData?: boolean } }).connection;
+    if (connection?.saveData) return;
+    const warmNow = () => void warmStudio().catch(() => undefined);
+    if (typeof window.requestIdleCallback === "function") {
+      const id = window.requestIdleCallback(warmNow, { timeout: 2000 });
+      return () => window.cancelIdleCallback(id);
+    }
+    const timer = window.setTimeout(warmNow, 1000);
+    return () => window.clearTimeout(timer);
+  }, []);
+}
+
 /** The launcher: a short welcome and the ways into the tools. */
 export function HomePage() {
   const { t } = useI18n();
+  useStudioWarmedWhenIdle();
   return (
     <div className="home">
       <header className="home-hero">
