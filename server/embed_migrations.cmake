@@ -1,0 +1,10 @@
+# Writes every migration file as a {version, text} entry of a C++ initialiser list.
+separate_arguments(FILE_LIST UNIX_COMMAND "${FILES}")
+set(content "// Generated from server/migrations; do not edit.\n")
+foreach(f IN LISTS FILE_LIST)
+  get_filename_component(name ${f} NAME_WE)
+  string(REGEX MATCH "^[0-9]+" version "${name}")
+  file(READ ${f} text)
+  string(APPEND content "{${version}, R\"turnaki_sql(${text})turnaki_sql\"},\n")
+endforeach()
+file(WRITE ${OUT} "${content}")

@@ -1,0 +1,42 @@
+#pragma once
+// The HTTP listener: asynchronous reads and writes on a few I/O threads, request handling on a
+// pool of workers, so slow clients hold no worker. Every connection has a header size cap, a
+// body cap chosen per path, and time-outs for the header, the body and idle keep-alive.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "http.hpp"
+
+namespace turnaki {
+
+struct HttpLimits {
+  std::size_t header_bytes = 16 * 1024;
+  int header_seconds = 15;
+  int body_seconds = 30;
+  int idle_seconds = 30;
+  std::size_t max_connections = 4096;
+};
+
+using Handler = std::function<Response(Request&)>;
+using BodyLimit = std::function<std::size_t(const std::string& method, const std::string& path)>;
+
+class HttpServer {
+ public:
+  HttpServer(const std::vector<std::string>& listen, int workers, HttpLimits limits,
+             Handler handler, BodyLimit body_limit);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+  // The addresses actually bound (port 0 resolves to the chosen port).
+  std::vector<std::string> bound() const;
+  void run();  // blocks until stop()
+  void stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace turnaki

@@ -1,0 +1,770 @@
+// Tables under /rest/v1: reads, inserts, upserts, updates and deletes in the shapes the client
+// sends, with each table's access rules applied in the query itself.
+#include "rest.hpp"
+
+#include <regex>
+
+#include "crypto.hpp"
+#include "timefmt.hpp"
+
+namespace turnaki {
+namespace {
+
+using nlohmann::json;
+
+enum class Op { Select, Insert, Update, Delete };
+
+// Which rows a caller may touch: every filter in `all`, and at least one in `any` when given.
+struct Scope {
+  bool denied = false;
+  bool anonymous = false;  // denied because there is no signed-in user
+  std::vector<Filter> all;
+  std::vector<Filter> any;
+};
+
+Filter eq(const std::string& column, const std::string& value) {
+  return Filter{column, "eq", false, {value}};
+}
+
+Scope scope_for(const TableDef& t, const Caller& c, Op op) {
+  Scope s;
+  if (c.role == Role::Service) return s;
+  const std::string& n = t.name;
+  const bool read = op == Op::Select;
+  if ((n == "profiles" || n == "public_templates" || n == "usage_counters") && read) return s;
+  if (!t.writable && !read) {
+    s.denied = true;
+    return s;
+  }
+  if (c.role != Role::Authenticated) {
+    s.denied = true;
+    s.anonymous = true;
+    return s;
+  }
+  const std::string& uid = c.uid;
+  if (n == "saved_items" || n == "item_versions" || n == "share_links") {
+    if (n == "item_versions" && op == Op::Update) s.denied = true;
+    s.all.push_back(eq("owner_id", uid));
+  } else if (n == "profiles") {
+    if (op == Op::Delete) s.denied = true;
+    s.all.push_back(eq("id", uid));
+  } else if (n == "public_templates") {
+    s.all.push_back(eq("created_by", uid));
+  } else if (n == "friendships") {
+    // Only the addressee accepts; either party may read or remove.
+    if (op == Op::Update)
+      s.all.push_back(eq("addressee", uid));
+    else
+      s.any = {eq("requester", uid), eq("addressee", uid)};
+  } else if (n == "user_usage_counters") {
+    s.all.push_back(eq("user_id", uid));
+  } else {
+    s.denied = true;
+  }
+  return s;
+}
+
+Response policy_violation(const TableDef& t, const std::string& why = "") {
+  return rest_error(403, "42501",
+                    "new row violates row-level security policy for table \"" + t.name + "\"", why);
+}
+
+Response bad_value(const std::string& message) { return rest_error(400, "23514", message); }
+
+std::string string_or(const json& row, const char* key, const std::string& fallback = "") {
+  const auto it = row.find(key);
+  return it != row.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+bool owns_item(Connection& c, const std::string& item_id, const std::string& uid) {
+  return !c.query("SELECT id FROM saved_items WHERE id = $1 AND owner_id = $2", {item_id, uid})
+              .empty();
+}
+
+const std::regex& username_rule() {
+  static const std::regex r("^[a-z0-9_-]{3,20}$");
+  return r;
+}
+
+bool text_too_long(const json& row, const char* key, std::size_t max) {
+  const auto it = row.find(key);
+  return it != row.end() && it->is_string() && it->get<std::string>().size() > max;
+}
+
+// Per-table checks on a row about to be written. `row` holds only the columns being written;
+// on insert it may be completed (forced owner, defaults). Returns an answer to refuse.
+std::optional<Response> check_row(Connection& c, const TableDef& t, const Caller& caller, json& row,
+                                  bool insert) {
+  const bool service = caller.role == Role::Service;
+  const std::string& uid = caller.uid;
+  auto force = [&](const char* column) -> bool {
+    if (service) return true;
+    if (row.contains(column)) {
+      if (!row[column].is_string() || row[column] != uid) return false;
+    } else if (insert) {
+      row[column] = uid;
+    }
+    return true;
+  };
+  const std::string& n = t.name;
+  if (n == "saved_items") {
+    if (!force("owner_id")) return policy_violation(t, "owner_id must be the signed-in user");
+    if (row.contains("type")) {
+      const std::string type = string_or(row, "type");
+      if (type != "wheel" && type != "slot" && type != "sheet" && type != "team")
+        return bad_value("Unsupported Turnaki item type.");
+    } else if (insert) {
+      return bad_value("Unsupported Turnaki item type.");
+    }
+    if (row.contains("config") && !row["config"].is_object())
+      return bad_value("config must be a JSON object");
+    if (insert && !row.contains("config")) return bad_value("config must be a JSON object");
+    if (insert && !row.contains("title")) row["title"] = "";
+    if (text_too_long(row, "title", 1000) || text_too_long(row, "description", 10000) ||
+        text_too_long(row, "thumbnail", 1024 * 1024))
+      return bad_value("text too long");
+  } else if (n == "item_versions") {
+    if (!force("owner_id")) return policy_violation(t, "owner_id must be the signed-in user");
+    const std::string item = string_or(row, "item_id");
+    if (item.empty()) return bad_value("item_id is required");
+    if (!service && !owns_item(c, item, uid))
+      return policy_violation(t, "the item belongs to someone else");
+    if (!row.contains("config") || !row["config"].is_object())
+      return bad_value("config must be a JSON object");
+    if (!row.contains("title")) row["title"] = "";
+  } else if (n == "share_links") {
+    if (!force("owner_id")) return policy_violation(t, "owner_id must be the signed-in user");
+    if (insert) {
+      static const std::regex id_rule("^[A-Za-z0-9]{6,32}$");
+      const std::string id = string_or(row, "id");
+      if (!std::regex_match(id, id_rule))
+        return bad_value("share link id must be 6 to 32 letters or digits");
+      const std::string type = string_or(row, "type");
+      if (type != "wheel" && type != "slot")
+        return bad_value("share link type must be wheel or slot");
+      if (!row.contains("snapshot") || !row["snapshot"].is_object())
+        return bad_value("snapshot must be a JSON object");
+      if (row.contains("item_id") && !row["item_id"].is_null()) {
+        if (!row["item_id"].is_string()) return bad_value("item_id must be text");
+        if (!service && !owns_item(c, row["item_id"], uid))
+          return policy_violation(t, "the item belongs to someone else");
+      }
+      if (!row.contains("title")) row["title"] = "";
+    }
+    if (text_too_long(row, "title", 1000)) return bad_value("text too long");
+  } else if (n == "profiles") {
+    if (!force("id")) return policy_violation(t, "a profile can only be written by its user");
+    if (row.contains("username") && !row["username"].is_null()) {
+      if (!row["username"].is_string() ||
+          !std::regex_match(row["username"].get<std::string>(), username_rule()))
+        return bad_value(
+            "Username must be 3-20 lowercase letters, numbers, hyphens, or underscores.");
+    }
+    if (row.contains("showcase_template_ids")) {
+      const auto& s = row["showcase_template_ids"];
+      if (s.is_null()) {
+        row["showcase_template_ids"] = json::array();
+      } else {
+        if (!s.is_array() || s.size() > 3)
+          return bad_value("showcase_template_ids holds at most 3 ids");
+        for (const auto& id : s)
+          if (!id.is_string() || id.get<std::string>().size() > 64)
+            return bad_value("showcase ids must be texts");
+      }
+    }
+    if (row.contains("avatar_url") && row["avatar_url"].is_string()) {
+      const std::string url = row["avatar_url"];
+      if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
+        return bad_value("avatar_url must be an http or https address");
+    }
+    if (text_too_long(row, "display_name", 200) || text_too_long(row, "bio", 2000) ||
+        text_too_long(row, "avatar_url", 2048))
+      return bad_value("text too long");
+  } else if (n == "public_templates") {
+    if (!force("created_by")) return policy_violation(t, "created_by must be the signed-in user");
+    if (!service && row.contains("is_featured") && row["is_featured"] != false)
+      return policy_violation(t, "only operators feature templates");
+    if (row.contains("type")) {
+      const std::string type = string_or(row, "type");
+      if (type != "wheel" && type != "slot" && type != "sheet")
+        return bad_value("template type must be wheel, slot or sheet");
+    } else if (insert) {
+      return bad_value("template type must be wheel, slot or sheet");
+    }
+    if ((insert || row.contains("config")) &&
+        (!row.contains("config") || !row["config"].is_object()))
+      return bad_value("config must be a JSON object");
+    if (insert && !row.contains("title")) row["title"] = "";
+    if (text_too_long(row, "title", 1000) || text_too_long(row, "description", 10000) ||
+        text_too_long(row, "category", 200))
+      return bad_value("text too long");
+  } else if (n == "friendships") {
+    if (insert) {
+      if (!force("requester")) return policy_violation(t, "requester must be the signed-in user");
+      const std::string addressee = string_or(row, "addressee");
+      const std::string requester = string_or(row, "requester");
+      if (addressee.empty()) return bad_value("addressee is required");
+      if (addressee == requester) return bad_value("That is you!");
+      if (!service) row["status"] = "pending";
+    } else if (row.contains("status") && row["status"] != "accepted" && !service) {
+      return policy_violation(t, "a request can only be accepted");
+    }
+    if (row.contains("status") && row["status"] != "pending" && row["status"] != "accepted")
+      return bad_value("status must be pending or accepted");
+  }
+  return std::nullopt;
+}
+
+struct Prefer {
+  std::string ret = "minimal";
+  std::string resolution;
+  bool count = false;
+};
+
+Prefer parse_prefer(const Request& req) {
+  Prefer p;
+  const std::string h = req.header("prefer");
+  std::size_t start = 0;
+  while (start <= h.size()) {
+    const auto comma = h.find(',', start);
+    const std::string item =
+        trim(h.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (item.rfind("return=", 0) == 0)
+      p.ret = item.substr(7);
+    else if (item.rfind("resolution=", 0) == 0)
+      p.resolution = item.substr(11);
+    else if (item == "count=exact" || item == "count=planned" || item == "count=estimated")
+      p.count = true;
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return p;
+}
+
+// Thrown inside a transaction to roll it back and answer with `response`.
+struct Abort {
+  Response response;
+};
+
+Response query_error(const QueryError& e) {
+  if (e.code == "PGRST204") return rest_error(400, e.code, e.message);
+  if (e.code == "42703") return rest_error(400, e.code, e.message);
+  if (e.code == "22P02" || e.code == "22007") return rest_error(400, e.code, e.message);
+  return rest_error(400, e.code, e.message);
+}
+
+std::string order_sql(const TableDef& t, const RestQuery& q) {
+  std::string out;
+  for (const auto& o : q.order) {
+    out += out.empty() ? " ORDER BY " : ", ";
+    out += o.column + (o.descending ? " DESC" : " ASC");
+    if (o.nulls_first) out += *o.nulls_first ? " NULLS FIRST" : " NULLS LAST";
+  }
+  if (!out.empty()) out += ", " + t.key + " ASC";
+  return out;
+}
+
+json rows_json(const TableDef& t, const Result& r, const std::vector<std::string>& only,
+               bool strip_nulls) {
+  json arr = json::array();
+  for (std::size_t i = 0; i < r.rows.size(); ++i) {
+    json row = row_json(t, r, i, only);
+    if (strip_nulls)
+      for (auto it = row.begin(); it != row.end();)
+        it = it->is_null() ? row.erase(it) : std::next(it);
+    arr.push_back(std::move(row));
+  }
+  return arr;
+}
+
+Response respond_rows(const Request& req, const TableDef& t, const Result& r, const RestQuery& q,
+                      int status, std::optional<long long> total) {
+  const std::string accept = req.header("accept");
+  const bool single = accept.find("application/vnd.pgrst.object+json") != std::string::npos;
+  const bool strip = accept.find("nulls=stripped") != std::string::npos;
+  json rows = rows_json(t, r, q.select, strip);
+  Response res;
+  if (single) {
+    if (rows.size() != 1)
+      return rest_error(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                        "The result contains " + std::to_string(rows.size()) + " rows");
+    res = json_response(status, rows[0]);
+    res.set("Content-Type", "application/vnd.pgrst.object+json; charset=utf-8");
+  } else {
+    res = json_response(status, rows);
+  }
+  const long long offset = q.offset.value_or(0);
+  const std::string range =
+      rows.empty() ? "*"
+                   : std::to_string(offset) + "-" +
+                         std::to_string(offset + static_cast<long long>(rows.size()) - 1);
+  res.set("Content-Range", range + "/" + (total ? std::to_string(*total) : "*"));
+  return res;
+}
+
+Result select_rows(Connection& c, const TableDef& t, const Scope& scope, const RestQuery& q,
+                   const std::vector<std::string>& extra_keys, bool for_write, Response& failure,
+                   bool& failed) {
+  SqlBuilder sql;
+  sql.text = "SELECT " + t.column_list({}) + " FROM " + t.name;
+  std::vector<Filter> all = scope.all;
+  all.insert(all.end(), q.filters.begin(), q.filters.end());
+  auto any = q.any_of;
+  if (!scope.any.empty()) any.push_back(scope.any);
+  if (!extra_keys.empty()) all.push_back(Filter{t.key, "in", false, extra_keys});
+  if (auto e = append_where(sql, t, all, any)) {
+    failure = query_error(*e);
+    failed = true;
+    return {};
+  }
+  if (!for_write) {
+    sql.text += order_sql(t, q);
+    sql.text +=
+        " LIMIT " +
+        sql.bind(static_cast<std::int64_t>(std::min<long long>(q.limit.value_or(1000), 1000)));
+    if (q.offset) sql.text += " OFFSET " + sql.bind(static_cast<std::int64_t>(*q.offset));
+  } else {
+    sql.text += " ORDER BY " + t.key + " LIMIT 1000";
+    if (c.dialect() == Dialect::Postgres) sql.text += " FOR UPDATE";
+  }
+  failed = false;
+  return c.query(sql.text, sql.params);
+}
+
+Response do_select(App& app, Request& req, const TableDef& t, const Caller& caller,
+                   const RestQuery& q) {
+  const Scope scope = scope_for(t, caller, Op::Select);
+  Result r;
+  std::optional<long long> total;
+  if (!scope.denied) {
+    auto conn = app.db().acquire();
+    Response failure;
+    bool failed = false;
+    r = select_rows(*conn, t, scope, q, {}, false, failure, failed);
+    if (failed) return failure;
+    if (parse_prefer(req).count) {
+      SqlBuilder sql;
+      sql.text = "SELECT COUNT(*) AS n FROM " + t.name;
+      std::vector<Filter> all = scope.all;
+      all.insert(all.end(), q.filters.begin(), q.filters.end());
+      auto any = q.any_of;
+      if (!scope.any.empty()) any.push_back(scope.any);
+      append_where(sql, t, all, any);
+      total = std::stoll(conn->query(sql.text, sql.params).text(0, "n"));
+    }
+  } else {
+    r.columns.clear();
+    if (parse_prefer(req).count) total = 0;
+  }
+  auto res = respond_rows(req, t, r, q, 200, total);
+  if (req.method == "HEAD") res.head_only = true;
+  return res;
+}
+
+// Converts a JSON row into column/parameter pairs, refusing unknown columns.
+std::optional<Response> row_params(const TableDef& t, const json& row, bool insert,
+                                   std::vector<std::pair<std::string, Param>>& out) {
+  for (const auto& [key, value] : row.items()) {
+    const ColumnDef* c = t.column(key);
+    if (!c)
+      return rest_error(
+          400, "PGRST204",
+          "Could not find the '" + key + "' column of '" + t.name + "' in the schema cache");
+    if (!(insert ? c->insertable : c->updatable)) continue;
+    auto v = json_value(*c, value);
+    if (const auto* e = std::get_if<QueryError>(&v)) return query_error(*e);
+    out.emplace_back(key, std::get<Param>(v));
+  }
+  return std::nullopt;
+}
+
+// Columns the server owns: whatever a caller sends for them is dropped.
+void drop_server_columns(const TableDef& t, json& row, bool insert) {
+  row.erase("created_at");
+  row.erase("updated_at");
+  if (t.server_id || !insert) {
+    if (t.server_id) row.erase(t.key);
+  }
+}
+
+std::string insert_one(Connection& c, const TableDef& t, const json& row_in) {
+  json row = row_in;
+  std::vector<std::pair<std::string, Param>> cols;
+  if (auto e = row_params(t, row, true, cols)) throw Abort{*e};
+  std::string key;
+  if (t.server_id) {
+    key = random_uuid();
+    cols.emplace_back(t.key, key);
+  } else {
+    key = string_or(row, t.key.c_str());
+    if (key.empty()) throw Abort{bad_value(t.key + " is required")};
+  }
+  const std::string now = now_timestamp();
+  if (t.has_created_at) cols.emplace_back("created_at", now);
+  if (t.has_updated_at) cols.emplace_back("updated_at", now);
+  if (t.name == "friendships") {
+    const std::string a = string_or(row, "requester"), b = string_or(row, "addressee");
+    cols.emplace_back("pair_key", a < b ? a + ":" + b : b + ":" + a);
+  }
+  SqlBuilder sql;
+  std::string names, values;
+  for (auto& [name, value] : cols) {
+    if (!names.empty()) {
+      names += ", ";
+      values += ", ";
+    }
+    names += name;
+    values += sql.bind(std::move(value));
+  }
+  sql.text = "INSERT INTO " + t.name + " (" + names + ") VALUES (" + values + ")";
+  c.query(sql.text, sql.params);
+  return key;
+}
+
+void update_one(Connection& c, const TableDef& t, const std::string& key, const Cell& old_updated,
+                const std::vector<std::pair<std::string, Param>>& cols) {
+  SqlBuilder sql;
+  std::string sets;
+  for (const auto& [name, value] : cols) {
+    if (!sets.empty()) sets += ", ";
+    sets += name + " = " + sql.bind(value);
+  }
+  if (t.has_updated_at) {
+    if (!sets.empty()) sets += ", ";
+    sets += "updated_at = " + sql.bind(next_timestamp(old_updated.value_or("")));
+  }
+  if (sets.empty()) return;
+  sql.text = "UPDATE " + t.name + " SET " + sets + " WHERE " + t.key + " = " + sql.bind(key);
+  c.query(sql.text, sql.params);
+}
+
+Result reread(Connection& c, const TableDef& t, const std::vector<std::string>& keys) {
+  if (keys.empty()) return {};
+  SqlBuilder sql;
+  sql.text = "SELECT " + t.column_list({}) + " FROM " + t.name;
+  append_where(sql, t, {Filter{t.key, "in", false, keys}}, {});
+  Result r = c.query(sql.text, sql.params);
+  // Keep the order in which the rows were written.
+  Result ordered;
+  ordered.columns = r.columns;
+  const int k = r.column(t.key);
+  for (const auto& key : keys)
+    for (const auto& row : r.rows)
+      if (row[static_cast<std::size_t>(k)] == key) ordered.rows.push_back(row);
+  return ordered;
+}
+
+Response finish_write(const Request& req, const TableDef& t, const Result& rows, const RestQuery& q,
+                      int status) {
+  const Prefer p = parse_prefer(req);
+  const bool single =
+      req.header("accept").find("application/vnd.pgrst.object+json") != std::string::npos;
+  if (single && rows.rows.size() != 1)
+    throw Abort{rest_error(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                           "The result contains " + std::to_string(rows.rows.size()) + " rows")};
+  if (p.ret == "representation") return respond_rows(req, t, rows, q, status, std::nullopt);
+  auto r = empty_response(status == 201 ? 201 : 204);
+  r.set("Content-Range", "*/*");
+  return r;
+}
+
+Response do_insert(App& app, Request& req, const TableDef& t, const Caller& caller,
+                   const RestQuery& q) {
+  const Scope scope = scope_for(t, caller, Op::Insert);
+  if (scope.denied)
+    return rest_error(scope.anonymous ? 401 : 403, "42501",
+                      "permission denied for table " + t.name);
+  auto body = parse_json(req.body);
+  if (!body || !(body->is_object() || body->is_array()))
+    return rest_error(400, "PGRST102", "Empty or invalid json");
+  json rows = body->is_array() ? *body : json::array({*body});
+  if (rows.size() > 1000) return rest_error(400, "PGRST102", "At most 1000 rows per request");
+  const Prefer prefer = parse_prefer(req);
+  const bool upsert =
+      prefer.resolution == "merge-duplicates" || prefer.resolution == "ignore-duplicates";
+  if (upsert && !q.on_conflict.empty() && q.on_conflict != t.key)
+    return rest_error(
+        400, "42P10",
+        "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+  try {
+    return with_transaction(app.db(), [&](Connection& c) -> Response {
+      std::vector<std::string> keys;
+      for (auto row : rows) {
+        if (!row.is_object())
+          throw Abort{rest_error(400, "PGRST102", "All object keys must match")};
+        if (!q.columns.empty())
+          for (auto it = row.begin(); it != row.end();)
+            it = std::find(q.columns.begin(), q.columns.end(), it.key()) == q.columns.end()
+                     ? row.erase(it)
+                     : std::next(it);
+        drop_server_columns(t, row, true);
+        if (upsert && row.contains(t.key) && row[t.key].is_string()) {
+          const std::string key = row[t.key];
+          const auto existing = c.query(
+              "SELECT " + t.column_list({}) + " FROM " + t.name + " WHERE " + t.key + " = $1",
+              {key});
+          if (!existing.empty()) {
+            if (prefer.resolution == "ignore-duplicates") continue;
+            // The existing row must be one the caller may update.
+            const Scope us = scope_for(t, caller, Op::Update);
+            Response failure;
+            bool failed = false;
+            RestQuery none;
+            const auto mine =
+                us.denied ? Result{} : select_rows(c, t, us, none, {key}, true, failure, failed);
+            if (failed) throw Abort{failure};
+            if (mine.empty()) throw Abort{policy_violation(t)};
+            json changes = row;
+            changes.erase(t.key);
+            if (auto e = check_row(c, t, caller, changes, false)) throw Abort{*e};
+            std::vector<std::pair<std::string, Param>> cols;
+            if (auto e = row_params(t, changes, false, cols)) throw Abort{*e};
+            update_one(c, t, key, existing.get(0, "updated_at"), cols);
+            keys.push_back(key);
+            continue;
+          }
+        }
+        if (auto e = check_row(c, t, caller, row, true)) throw Abort{*e};
+        keys.push_back(insert_one(c, t, row));
+      }
+      return finish_write(req, t, reread(c, t, keys), q, 201);
+    });
+  } catch (const Abort& a) {
+    return a.response;
+  } catch (const DbError& e) {
+    return db_error_response(e);
+  }
+}
+
+Response do_update(App& app, Request& req, const TableDef& t, const Caller& caller,
+                   const RestQuery& q) {
+  const Scope scope = scope_for(t, caller, Op::Update);
+  if (scope.denied)
+    return rest_error(scope.anonymous ? 401 : 403, "42501",
+                      "permission denied for table " + t.name);
+  auto body = parse_json(req.body);
+  if (!body || !body->is_object()) return rest_error(400, "PGRST102", "Empty or invalid json");
+  json changes = *body;
+  drop_server_columns(t, changes, false);
+  for (const auto& [key, _] : changes.items()) {
+    const ColumnDef* c = t.column(key);
+    if (!c)
+      return rest_error(
+          400, "PGRST204",
+          "Could not find the '" + key + "' column of '" + t.name + "' in the schema cache");
+    if (!c->updatable && caller.role != Role::Service)
+      return rest_error(403, "42501",
+                        "permission denied to change column " + key + " of table " + t.name);
+  }
+  try {
+    return with_transaction(app.db(), [&](Connection& c) -> Response {
+      Response failure;
+      bool failed = false;
+      const Result rows = select_rows(c, t, scope, q, {}, true, failure, failed);
+      if (failed) throw Abort{failure};
+      json checked = changes;
+      if (auto e = check_row(c, t, caller, checked, false)) throw Abort{*e};
+      std::vector<std::pair<std::string, Param>> cols;
+      if (auto e = row_params(t, checked, false, cols)) throw Abort{*e};
+      std::vector<std::string> keys;
+      for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        const std::string key = rows.text(i, t.key);
+        update_one(c, t, key, rows.get(i, "updated_at"), cols);
+        keys.push_back(key);
+      }
+      return finish_write(req, t, reread(c, t, keys), q, 200);
+    });
+  } catch (const Abort& a) {
+    return a.response;
+  } catch (const DbError& e) {
+    return db_error_response(e);
+  }
+}
+
+Response do_delete(App& app, Request& req, const TableDef& t, const Caller& caller,
+                   const RestQuery& q) {
+  const Scope scope = scope_for(t, caller, Op::Delete);
+  if (scope.denied)
+    return rest_error(scope.anonymous ? 401 : 403, "42501",
+                      "permission denied for table " + t.name);
+  try {
+    return with_transaction(app.db(), [&](Connection& c) -> Response {
+      Response failure;
+      bool failed = false;
+      const Result rows = select_rows(c, t, scope, q, {}, true, failure, failed);
+      if (failed) throw Abort{failure};
+      std::vector<std::string> keys;
+      for (std::size_t i = 0; i < rows.rows.size(); ++i) keys.push_back(rows.text(i, t.key));
+      if (!keys.empty()) {
+        SqlBuilder sql;
+        sql.text = "DELETE FROM " + t.name;
+        append_where(sql, t, {Filter{t.key, "in", false, keys}}, {});
+        c.query(sql.text, sql.params);
+      }
+      return finish_write(req, t, rows, q, 200);
+    });
+  } catch (const Abort& a) {
+    return a.response;
+  } catch (const DbError& e) {
+    return db_error_response(e);
+  }
+}
+
+}  // namespace
+
+std::variant<Param, QueryError> column_value(const ColumnDef& c, const std::string& text) {
+  switch (c.type) {
+    case ColType::Bool:
+      if (text == "true") return Param(std::int64_t{1});
+      if (text == "false") return Param(std::int64_t{0});
+      return QueryError{"22P02", "invalid input syntax for type boolean: \"" + text + "\""};
+    case ColType::Int:
+      try {
+        std::size_t used = 0;
+        const long long v = std::stoll(text, &used);
+        if (used == text.size()) return Param(static_cast<std::int64_t>(v));
+      } catch (...) {
+      }
+      return QueryError{"22P02", "invalid input syntax for type bigint: \"" + text + "\""};
+    case ColType::Time: {
+      const auto t = parse_timestamp(text);
+      if (!t)
+        return QueryError{
+            "22007", "invalid input syntax for type timestamp with time zone: \"" + text + "\""};
+      return Param(format_timestamp(*t));
+    }
+    case ColType::Json:
+      return QueryError{"42883", "JSON columns cannot be filtered"};
+    default:
+      return Param(text);
+  }
+}
+
+std::variant<Param, QueryError> json_value(const ColumnDef& c, const json& v) {
+  if (v.is_null()) return Param(nullptr);
+  switch (c.type) {
+    case ColType::Json:
+      if (v.dump().size() > 4 * 1024 * 1024) return QueryError{"22P02", "JSON value too large"};
+      return Param(v.dump());
+    case ColType::Bool:
+      if (!v.is_boolean())
+        return QueryError{"22P02", "invalid input syntax for type boolean in column " + c.name};
+      return Param(static_cast<std::int64_t>(v.get<bool>() ? 1 : 0));
+    case ColType::Int:
+      if (!v.is_number_integer())
+        return QueryError{"22P02", "invalid input syntax for type bigint in column " + c.name};
+      return Param(v.get<std::int64_t>());
+    case ColType::Time: {
+      if (!v.is_string()) return QueryError{"22007", "invalid time in column " + c.name};
+      const auto t = parse_timestamp(v.get<std::string>());
+      if (!t)
+        return QueryError{"22007", "invalid input syntax for type timestamp with time zone: \"" +
+                                       v.get<std::string>() + "\""};
+      return Param(format_timestamp(*t));
+    }
+    default:
+      if (!v.is_string()) return QueryError{"22P02", "column " + c.name + " holds text"};
+      return Param(v.get<std::string>());
+  }
+}
+
+namespace {
+std::optional<QueryError> filter_sql(SqlBuilder& sql, const TableDef& t, const Filter& f,
+                                     std::string& out) {
+  const ColumnDef* c = t.column(f.column);
+  if (!c) return QueryError{"42703", "column \"" + f.column + "\" does not exist"};
+  std::string cond;
+  if (f.op == "is") {
+    const std::string& v = f.values.at(0);
+    if (v == "null")
+      cond = c->name + " IS NULL";
+    else if (c->type == ColType::Bool)
+      cond = c->name + (v == "true" ? " = 1" : " = 0");
+    else
+      return QueryError{"22P02", "is.true and is.false need a boolean column"};
+  } else if (f.op == "in") {
+    if (f.values.empty()) {
+      cond = "1 = 0";
+    } else {
+      std::string list;
+      for (const auto& v : f.values) {
+        auto p = column_value(*c, v);
+        if (const auto* e = std::get_if<QueryError>(&p)) return *e;
+        if (!list.empty()) list += ", ";
+        list += sql.bind(std::get<Param>(p));
+      }
+      cond = c->name + " IN (" + list + ")";
+    }
+  } else {
+    auto p = column_value(*c, f.values.at(0));
+    if (const auto* e = std::get_if<QueryError>(&p)) return *e;
+    const char* op = f.op == "eq"    ? " = "
+                     : f.op == "neq" ? " <> "
+                     : f.op == "gt"  ? " > "
+                     : f.op == "gte" ? " >= "
+                     : f.op == "lt"  ? " < "
+                                     : " <= ";
+    cond = c->name + op + sql.bind(std::get<Param>(p));
+  }
+  out = f.negate ? "NOT (" + cond + ")" : cond;
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<QueryError> append_where(SqlBuilder& sql, const TableDef& t,
+                                       const std::vector<Filter>& all,
+                                       const std::vector<std::vector<Filter>>& any_of) {
+  std::vector<std::string> conds;
+  for (const auto& f : all) {
+    std::string c;
+    if (auto e = filter_sql(sql, t, f, c)) return e;
+    conds.push_back(c);
+  }
+  for (const auto& group : any_of) {
+    std::string g;
+    for (const auto& f : group) {
+      std::string c;
+      if (auto e = filter_sql(sql, t, f, c)) return e;
+      g += (g.empty() ? "(" : " OR ") + c;
+    }
+    if (!g.empty()) conds.push_back(g + ")");
+  }
+  for (std::size_t i = 0; i < conds.size(); ++i)
+    sql.text += (i == 0 ? " WHERE " : " AND ") + conds[i];
+  return std::nullopt;
+}
+
+Response db_error_response(const DbError& e) {
+  if (e.code() == "23505")
+    return rest_error(409, "23505", "duplicate key value violates unique constraint",
+                      "Key already exists.");
+  if (e.code() == "23503")
+    return rest_error(409, "23503", "insert or update violates foreign key constraint",
+                      "Key is not present in the referenced table.");
+  if (e.code() == "23502")
+    return rest_error(400, "23502", "null value violates not-null constraint");
+  if (e.code() == "23514") return rest_error(400, "23514", "new row violates check constraint");
+  throw e;
+}
+
+Response handle_rest(App& app, Request& req, const std::string& table) {
+  Response failure;
+  const auto caller = app.identify(req, failure);
+  if (!caller) return failure;
+  const TableDef* t = find_table(table);
+  if (!t)
+    return rest_error(404, "PGRST205",
+                      "Could not find the table 'public." + table + "' in the schema cache");
+  auto parsed =
+      parse_rest_query(req.query, [t](const std::string& c) { return t->column(c) != nullptr; });
+  if (const auto* e = std::get_if<QueryError>(&parsed)) return query_error(*e);
+  const RestQuery& q = std::get<RestQuery>(parsed);
+  const std::string& m = req.method;
+  if (m == "GET" || m == "HEAD") return do_select(app, req, *t, *caller, q);
+  if (m == "POST") return do_insert(app, req, *t, *caller, q);
+  if (m == "PATCH") return do_update(app, req, *t, *caller, q);
+  if (m == "DELETE") return do_delete(app, req, *t, *caller, q);
+  return rest_error(405, "PGRST117", "Unsupported HTTP method: " + m);
+}
+
+}  // namespace turnaki
