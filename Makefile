@@ -6,8 +6,8 @@ WEB   := $(ROOT)/web
 NPX   := cd $(WEB) && npx --no-install
 JOBS  ?= $(shell nproc)
 
-.PHONY: setup build cpp web-build run install uninstall deb test bench web site \
-        test-cpp test-web test-lint test-e2e test-cross test-host i18n-check format clean
+.PHONY: setup build cpp web-build run install uninstall deb test bench web site server server-bin \
+        test-cpp test-web test-lint test-e2e test-cross test-host test-server i18n-check format clean
 
 # Setup runs when its stamp is older than the script or the lock file.
 setup: $(BUILD)/.setup-stamp
@@ -22,8 +22,20 @@ $(BUILD)/build.ninja: CMakeLists.txt | setup
 cpp: web-build $(BUILD)/build.ninja
 	@cmake --build $(BUILD) -j $(JOBS)
 
-web-build: setup
-	@$(NPX) vite build --logLevel warn
+# The front end's backend: a local turnaki-server (its data in build/server-data) unless
+# VITE_BACKEND_URL and VITE_BACKEND_ANON_KEY point the build at another deployment.
+SERVER         := $(BUILD)/bin/turnaki-server
+SERVER_DATA    ?= $(BUILD)/server-data
+BACKEND_LISTEN ?= 127.0.0.1:54321
+BACKEND_KEY     = $$($(SERVER) keys --data $(SERVER_DATA) | sed -n 's/^anon=//p')
+
+server-bin: $(BUILD)/build.ninja
+	@cmake --build $(BUILD) --target turnaki-server -j $(JOBS)
+
+web-build: setup server-bin
+	@export VITE_BACKEND_URL="$${VITE_BACKEND_URL-http://$(BACKEND_LISTEN)}"; \
+	export VITE_BACKEND_ANON_KEY="$${VITE_BACKEND_ANON_KEY-$(BACKEND_KEY)}"; \
+	$(NPX) vite build --logLevel warn
 
 # The desktop program embeds the production web build, so the web build comes first.
 build: web-build cpp
@@ -34,7 +46,7 @@ run:
 	  echo "No display found: the desktop window cannot open here. Run 'make site' and open http://127.0.0.1:4173 in a browser instead."; exit 1; \
 	fi
 	@$(MAKE) --no-print-directory build
-	@exec $(BUILD)/bin/turnaki
+	@exec scripts/with-backend $(SERVER) $(SERVER_DATA) $(BACKEND_LISTEN) $(BUILD)/bin/turnaki
 
 # Installs the program, its desktop entry, icons and AppStream metadata under
 # $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those files again.
@@ -51,14 +63,23 @@ uninstall:
 deb: build
 	@cd $(BUILD) && cpack -G DEB
 
+# The web site and its backend from one turnaki-server (the backend also on BACKEND_LISTEN).
 site: web-build
-	@echo "Serving the web build on http://127.0.0.1:4173"
-	@$(NPX) vite preview
+	@echo "Serving the web site on http://127.0.0.1:4173 with its backend on http://$(BACKEND_LISTEN)"
+	@echo "Account mail: $(SERVER) mail --data $(SERVER_DATA)"
+	@exec $(SERVER) --data $(SERVER_DATA) --site $(WEB)/dist --listen 127.0.0.1:4173 \
+	  --listen $(BACKEND_LISTEN) --public-url http://$(BACKEND_LISTEN) --site-url http://127.0.0.1:4173
+
+# The backend alone, on SQLite in build/server-data.
+server: server-bin
+	@echo "turnaki-server on http://$(BACKEND_LISTEN); public key: $(BACKEND_KEY)"
+	@echo "Account mail: $(SERVER) mail --data $(SERVER_DATA)"
+	@exec $(SERVER) --data $(SERVER_DATA) --listen $(BACKEND_LISTEN)
 
 web: setup
 	@$(NPX) vite
 
-test: test-lint i18n-check test-web test-cpp test-cross test-e2e test-host
+test: test-lint i18n-check test-web test-cpp test-server test-cross test-e2e test-host
 	@echo "make test: all suites passed"
 
 test-lint: setup
@@ -74,6 +95,10 @@ test-web: setup
 
 test-cpp: cpp
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE window
+
+# The backend through the pinned client, against real servers on SQLite and PostgreSQL.
+test-server: setup server-bin
+	@cd $(WEB) && TURNAKI_SERVER=$(SERVER) npx --no-install vitest run --config vitest.server.config.ts
 
 # The front end's engine and the C++ verifier must agree bit for bit.
 test-cross: cpp

@@ -1,6 +1,7 @@
 // The web site: the production build with the single-page fallback.
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "server.hpp"
@@ -64,6 +65,24 @@ std::optional<Response> serve_site(const App& app, const Request& req) {
     return std::nullopt;
   std::error_code ec;
   if (fs::is_directory(file, ec)) file /= "index.html";
+  // Information pages: "/about" is about.html or about/index.html, also under a language
+  // segment ("/fr/about").
+  if (!fs::is_regular_file(file, ec)) {
+    std::vector<fs::path> candidates = {fs::path(fsx + ".html")};
+    static const std::regex segment("^/[A-Za-z]{2,3}(-[A-Za-z0-9]{2,4})?(/.+)$");
+    std::smatch m;
+    if (std::regex_match(path, m, segment) && m[2].str().find("..") == std::string::npos) {
+      std::string page = m[2].str();
+      while (page.size() > 1 && page.back() == '/') page.pop_back();
+      candidates.push_back(root / (page.substr(1) + "/index.html"));
+      candidates.push_back(root / (page.substr(1) + ".html"));
+    }
+    for (const auto& c : candidates)
+      if (fs::is_regular_file(c, ec)) {
+        file = c;
+        break;
+      }
+  }
   bool fallback = false;
   if (!fs::is_regular_file(file, ec)) {
     // Paths that name a file (an extension) stay 404; page routes get the start page.

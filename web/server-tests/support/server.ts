@@ -1,6 +1,6 @@
 // Starts real turnaki-server processes for the backend tests and reads their mail folder.
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
@@ -135,14 +135,10 @@ export interface Mail {
 
 export function readMail(dataDir: string): Mail[] {
   const dir = join(dataDir, "mail");
-  let names: string[] = [];
-  try {
-    names = readdirSync(dir)
-      .filter((n) => n.endsWith(".eml") && !n.startsWith("."))
-      .sort();
-  } catch {
-    return [];
-  }
+  if (!existsSync(dir)) return [];
+  const names = readdirSync(dir)
+    .filter((n) => n.endsWith(".eml") && !n.startsWith("."))
+    .sort();
   return names.map((name) => {
     const text = readFileSync(join(dir, name), "utf8");
     const [head = "", ...rest] = text.split("\r\n\r\n");
