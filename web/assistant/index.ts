@@ -3,3 +3,7 @@
 export * from "./plan";
 export * from "./locales";
 export * from "./understanding";
+export * from "./grammar";
+export * from "./slash";
+export * from "./understand";
+export * from "./context";

@@ -428,7 +428,7 @@ const QUESTION = new RegExp(
   `${LEAD}(?:what|why|how|who|when|where|which|does|is|are|was|should|do you|have they|has it)\\b|${LEAD}(?:can|could|would|will|shall)\\s+you\\s+(?!(?:please\\s+)?(?:${COMMAND_VERBS})\\b)`,
 );
 const DESCRIBING =
-  /\b(?:the spin is|the spin (?:sound|speed|duration|animation|time)|spin(?:s|ning)? (?:for|lasting) \d|after each spin|per draw|between spins|each spin takes)\b/;
+  /\b(?:the spin is|the spin (?:sound|speed|duration|animation|time)|spin(?:s|ning)? (?:for|lasting) \d+(?:\.\d+)? ?(?:s|secs?|seconds?|ms|milliseconds?|minutes?|mins?)\b|after each spin|per draw|between spins|each spin takes)\b/;
 const NEGATED = new RegExp(
   `\\b(?:dont|do not|never|no|not|avoid|skip|hold off(?: on)?|instead of|without|leave|stop|wait|before you|halt|pause)\\s+(?:\\S+\\s+){0,2}?(?:${STEMS})\\w*\\b|\\bleave\\b.*\\balone\\b|\\bon no account\\b|\\bno need to\\b`,
 );

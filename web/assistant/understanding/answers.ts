@@ -3,7 +3,7 @@
 import { withoutProductNames } from "./analysis";
 import type { MetaKind } from "./smallTalk";
 
-export type TextVar = string | number | readonly string[] | TextRef;
+export type TextVar = string | number | TextRef | readonly (string | TextRef)[];
 
 export interface TextRef {
   readonly key: string;
@@ -78,8 +78,8 @@ export interface ScreenState {
   /** Spin Sheet columns' filled row counts, when a sheet is open. */
   readonly sheetColumnFills?: readonly number[];
   readonly sheetHasResult?: boolean;
-  /** Titles of the tool's first actions, already translated. */
-  readonly toolActions?: readonly string[];
+  /** The tool's first actions: translated titles or their text keys. */
+  readonly toolActions?: readonly (string | TextRef)[];
 }
 
 const TOOL_NAME_KEYS = {

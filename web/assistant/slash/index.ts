@@ -1,0 +1,3 @@
+export * from "./commands";
+export { SLASH_WORDS, localName, localValue } from "./words";
+export * from "./run";
