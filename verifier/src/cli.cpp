@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "case_reader.hpp"
 #include "json_reader.hpp"
 #include "receipt_link.hpp"
 #include "text.hpp"
@@ -96,23 +97,22 @@ void printChecks(const RecordVerdict& verdict, std::ostream& out) {
   out << (verdict.valid ? "valid" : "invalid") << '\n';
 }
 
-DrawRecord readRecord(const Json& value) {
-  std::optional<DrawRecord> record = parseDrawRecord(value);
-  if (!record) throw InputError("not a draw record");
-  return std::move(*record);
-}
-
-RecordVerdict verifyCase(const DrawRecord& record, const Json* inputs,
+RecordVerdict verifyCase(const DrawRecord& record, const std::optional<ReplayInputs>& inputs,
                          const std::optional<std::string>& commitment) {
   if (!inputs) return checkRecordIntegrity(record);
-  return verifyDraw(record, parseReplayInputs(*inputs), commitment);
+  return verifyDraw(record, *inputs, commitment);
 }
 
 int verifyRecordFile(const Options& o, std::istream& in, std::ostream& out) {
-  const DrawRecord record = readRecord(readJson(readInput(*o.record, in)));
-  std::optional<Json> inputs;
-  if (o.inputs) inputs = readJson(readInput(*o.inputs, in));
-  const RecordVerdict verdict = verifyCase(record, inputs ? &*inputs : nullptr, o.commitment);
+  CaseReader reader;
+  std::string text = readInput(*o.record, in);
+  const DrawRecord record = reader.record(text);
+  std::optional<ReplayInputs> inputs;
+  if (o.inputs) {
+    text = readInput(*o.inputs, in);
+    inputs = reader.inputs(text);
+  }
+  const RecordVerdict verdict = verifyCase(record, inputs, o.commitment);
   if (o.json) {
     out << verdictJson(verdict) << '\n';
   } else {
@@ -274,25 +274,14 @@ int verifyBatch(const Options& o, std::istream& in, std::ostream& out) {
   }
   int status = 0;
   LineReader lines(*source);
+  CaseReader reader;
   std::string line;
   std::string result;
   for (;;) {
     try {
       if (!lines.next(line)) break;
-      const Json value = readJson(line);
-      if (!value.is_object()) throw InputError("a line is not a JSON object");
-      const auto record = value.find("record");
-      if (record == value.end()) throw InputError("a line has no record");
-      const auto inputs = value.find("inputs");
-      const auto commitment = value.find("commitment");
-      std::optional<std::string> published;
-      if (commitment != value.end() && !commitment->is_null()) {
-        if (!commitment->is_string()) throw InputError("commitment must be a text");
-        published = commitment->get<std::string>();
-      }
-      const bool replay = inputs != value.end() && !inputs->is_null();
-      const RecordVerdict verdict =
-          verifyCase(readRecord(*record), replay ? &*inputs : nullptr, published);
+      const BatchCase c = reader.batchCase(line);
+      const RecordVerdict verdict = verifyCase(c.record, c.inputs, c.commitment);
       result = verdictJson(verdict);
       if (!verdict.valid) status = std::max(status, 1);
     } catch (const InputError& e) {

@@ -20,12 +20,16 @@ struct DrawEntry {
   std::string text;
   std::optional<double> weight;  // absent: 1 in the canonical line, 1000 scaled
   bool enabled = true;
+
+  bool operator==(const DrawEntry&) const = default;
 };
 
 struct WinnerOptions {
   bool weighted = false;
   double winnerCount = 1;
   bool allowRepeats = false;
+
+  bool operator==(const WinnerOptions&) const = default;
 };
 
 double normaliseWinnerCount(double winnerCount);

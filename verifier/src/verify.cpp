@@ -177,9 +177,15 @@ RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness,
         same = inputs.entries[winners[k]].id == record.outcome[k];
       }
       if (same) return {kCheckOutcome, true, std::nullopt};
-      std::vector<std::string> ids;
-      for (const std::size_t i : winners) ids.push_back(inputs.entries[i].id);
-      return {kCheckOutcome, false, replayedList(ids)};
+      std::size_t size = 0;
+      for (const std::size_t i : winners) size += inputs.entries[i].id.size() + 2;
+      std::string list = "replaying gave ";
+      list.reserve(list.size() + size);
+      for (std::size_t k = 0; k < winners.size(); ++k) {
+        if (k > 0) list.append(", ");
+        list.append(inputs.entries[winners[k]].id);
+      }
+      return {kCheckOutcome, false, std::move(list)};
     }
     const std::vector<std::string> replayed = replayOutcome(record.domain, witness, inputs);
     if (replayed == record.outcome) return {kCheckOutcome, true, std::nullopt};

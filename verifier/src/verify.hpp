@@ -33,6 +33,8 @@ struct ReplayInputs {
   double teamCount = 1;
   std::vector<std::string> items;
   std::optional<double> sampleSize;
+
+  bool operator==(const ReplayInputs&) const = default;
 };
 
 bool isCompatibleEngine(const DrawRecord& record);

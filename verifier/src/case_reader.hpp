@@ -1,0 +1,53 @@
+// Records, replay inputs and --batch lines read from JSON text: simdjson on the hot path, the
+// general reader (readJson) for everything simdjson refuses.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "js_value.hpp"
+#include "record.hpp"
+#include "verify.hpp"
+
+namespace turnaki {
+
+// One --batch line: {"record":…,"inputs":…,"commitment":…}.
+struct BatchCase {
+  DrawRecord record;
+  std::optional<ReplayInputs> inputs;  // absent or null: an integrity check only
+  std::optional<std::string> commitment;
+
+  bool operator==(const BatchCase&) const = default;
+};
+
+// simdjson refuses some texts that JSON.parse reads (escapes of lone surrogates, integers beyond
+// 64 bits, nesting beyond 1024 levels, a leading byte-order mark) and every invalid one; those go
+// to readJson, which reads them as JSON.parse does or names the error. Both paths give the same
+// results and the same errors. Not shared between threads.
+class CaseReader {
+ public:
+  CaseReader();
+  ~CaseReader();
+  CaseReader(const CaseReader&) = delete;
+  CaseReader& operator=(const CaseReader&) = delete;
+
+  // Each may grow the text's capacity (simdjson reads a little past the end). Throw InputError.
+  DrawRecord record(std::string& text);
+  ReplayInputs inputs(std::string& text);
+  BatchCase batchCase(std::string& text);
+
+  // Texts that went to readJson so far.
+  std::size_t fallbacks() const { return fallbacks_; }
+
+ private:
+  struct Parser;
+  std::unique_ptr<Parser> parser_;
+  std::size_t fallbacks_ = 0;
+};
+
+// The general path, from a value readJson decoded.
+DrawRecord recordFromJson(const Json& value);
+BatchCase batchCaseFromJson(const Json& value);
+
+}  // namespace turnaki

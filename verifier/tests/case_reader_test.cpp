@@ -1,0 +1,96 @@
+#include "case_reader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "json_reader.hpp"
+
+namespace turnaki {
+namespace {
+
+constexpr const char* kRecord =
+    R"({"engine":"TurnakiEngine","engineVersion":"3.0.0","domain":"turnaki/winners/v1",)"
+    R"("inputDigest":"ab","witness":"cd","commitment":"ef","outcome":["a"],"assurance":"receipt"})";
+
+std::string line(const std::string& inputs, const std::string& extra = "") {
+  return std::string(R"({"record":)") + kRecord + R"(,"inputs":)" + inputs + extra + "}";
+}
+
+using Reading = std::variant<BatchCase, std::string>;
+
+Reading general(const std::string& text) {
+  try {
+    return batchCaseFromJson(readJson(text));
+  } catch (const InputError& e) {
+    return std::string(e.what());
+  }
+}
+
+Reading fast(CaseReader& reader, std::string text) {
+  try {
+    return reader.batchCase(text);
+  } catch (const InputError& e) {
+    return std::string(e.what());
+  }
+}
+
+// Every text reads the same through simdjson as through the general reader: duplicate keys (the
+// last one counts), String() of odd outcome elements, numbers in every form, loose types.
+TEST(CaseReader, SimdjsonReadsAsTheGeneralReaderDoes) {
+  std::vector<std::string> texts = {
+      line(
+          R"({"entries":[{"id":"a","text":"Ann","weight":2.5,"enabled":true},{"id":"b","text":"Bo 😀\u00e9\n\"\\","weight":1e-7},{"id":"c","text":"Cy","enabled":false}],"options":{"weighted":true,"winnerCount":2,"allowRepeats":false}})"),
+      line(
+          R"({"entries":[{"id":"a","text":"x","id":"b","weight":"3","enabled":0},{"id":1,"text":"n"},{"text":"no id"},"e",null,{"id":"c","text":"y","weight":null,"enabled":null},{"id":"d","text":"z","weight":12345678901234567890,"enabled":"false"}],"options":{"weighted":1,"allowRepeats":"true","winnerCount":"3"}})"),
+      line(
+          R"({"options":{"winnerCount":2.9,"weighted":true,"weighted":false},"options":{"winnerCount":-0,"allowRepeats":true}})"),
+      line(
+          R"({"names":["a",1,null,true,[1,[2,null,"x"]],{"k":1},1e21,1e-7,0.1,-5],"teamCount":3.5,"items":"no list","sampleSize":"2"})"),
+      line(R"({"items":[[],[[]],[null],"x"],"sampleSize":0,"teamCount":null})"),
+      line("null"),
+      line("[1,2]"),
+      line("{}", R"(,"commitment":null)"),
+      line("{}", R"(,"commitment":"AB12")"),
+      line("{}", R"(,"commitment":5)"),
+      std::string(R"({"inputs":{},"record":)") + kRecord + R"(,"record":{"engine":"x"}})",
+      std::string(R"({"record":)") + kRecord + "}",
+      std::string(R"({"inputs":{}})"),
+      "[1]",
+      "not json",
+      line(R"({"entries":[{"id":"a","text":"A"}]})", R"(,"extra":[1e400])"),
+      // simdjson refuses these; the general reader reads them
+      line(R"({"entries":[{"id":"a\ud800","text":"lone \udc00"}]})"),
+      line(R"({"items":[123456789012345678901234567890]})"),
+      "\xEF\xBB\xBF" + line("{}"),
+      line(R"({"items":[)" + std::string(1100, '[') + std::string(1100, ']') + "]}"),
+  };
+  for (const std::string outcome :
+       {R"([["x",["y",null]],null,true,{"a":1},1e21,0.1,-0,18446744073709551615])",
+        R"("not a list")"}) {
+    std::string record = kRecord;
+    record.replace(record.find(R"(["a"])"), 5, outcome);
+    texts.push_back(R"({"record":)" + record + "}");
+  }
+  CaseReader reader;
+  for (const std::string& text : texts) {
+    EXPECT_EQ(fast(reader, text), general(text)) << text.substr(0, 200);
+  }
+  // Only the four texts simdjson cannot read, and the invalid ones, took the general path.
+  EXPECT_EQ(reader.fallbacks(), 6u);
+}
+
+TEST(CaseReader, RecordAndInputsFiles) {
+  CaseReader reader;
+  std::string record = kRecord;
+  EXPECT_EQ(reader.record(record), recordFromJson(readJson(kRecord)));
+  std::string notRecord = R"({"engine":"TurnakiEngine"})";
+  EXPECT_THROW(reader.record(notRecord), InputError);
+  std::string inputs = R"({"entries":[{"id":"a","text":"A","weight":3}],"teamCount":4})";
+  EXPECT_EQ(reader.inputs(inputs), parseReplayInputs(readJson(inputs)));
+  EXPECT_EQ(reader.inputs(inputs).entries.at(0).weight, 3);
+  EXPECT_EQ(reader.fallbacks(), 0u);
+}
+
+}  // namespace
+}  // namespace turnaki
