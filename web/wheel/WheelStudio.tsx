@@ -4,6 +4,7 @@ import { Dialog } from "../ui";
 import { useI18n } from "../base";
 import { activeWheel, isSpinLocked, studioEffects, useWheelLibrary } from "./store";
 import { OddsStrip } from "./odds";
+import { ShareCardHost } from "./share";
 import { AppearanceDialog } from "./studio/AppearanceDialog";
 import { EntriesEditor } from "./studio/EntriesEditor";
 import { HistoryPanel } from "./studio/HistoryPanel";
@@ -170,6 +171,7 @@ export function WheelStudio() {
           />
         )}
       </Dialog>
+      <ShareCardHost />
     </section>
   );
 }

@@ -23,3 +23,12 @@ export {
 export { sliceIndexAtPointer, wheelSlices, type WheelSlice } from "./canvas/slices";
 export * from "./odds";
 export * from "./appearance";
+export {
+  ShareCardHost,
+  openShareCard,
+  closeShareCard,
+  championItems,
+  resultItems,
+  type CardItem,
+  type CardResult,
+} from "./share";

@@ -1,28 +1,32 @@
 import { Suspense, lazy, useEffect } from "react";
 import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
 import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
-import { ToolSkeleton } from "../frame/Placeholders";
+import { PageSpinner, ToolSkeleton } from "../frame/Placeholders";
 import { PlannedPage } from "./PlannedPage";
 
+const LazyVerify = lazy(() =>
+  import("../../verify").then((module) => ({ default: module.VerifyPage })),
+);
+
 /** Title and description keys of each page that later work fills in. */
-const PLANNED: Readonly<Record<Exclude<StudioPage, "wheel" | "teams">, readonly [string, string]>> =
-  {
-    embed: ["planned.embed.title", "planned.embed.body"],
-    verify: ["planned.verify.title", "planned.verify.body"],
-    overlayControl: ["planned.overlayControl.title", "planned.overlayControl.body"],
-    overlayView: ["planned.overlayView.title", "planned.overlayView.body"],
-    sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
-    localShare: ["planned.sharedLink.title", "planned.localShare.body"],
-    library: ["common.library", "planned.library.body"],
-    liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
-    authCallback: ["planned.authCallback.title", "planned.authCallback.body"],
-    profile: ["planned.profile.title", "planned.profile.body"],
-    templates: ["menu.templates", "planned.templates.body"],
-    shareManager: ["planned.shareManager.title", "planned.shareManager.body"],
-    stats: ["planned.stats.title", "planned.stats.body"],
-    account: ["planned.account.title", "planned.account.body"],
-    spinSheet: ["menu.spinSheet", "planned.spinSheet.body"],
-  };
+const PLANNED: Readonly<
+  Record<Exclude<StudioPage, "wheel" | "teams" | "verify">, readonly [string, string]>
+> = {
+  embed: ["planned.embed.title", "planned.embed.body"],
+  overlayControl: ["planned.overlayControl.title", "planned.overlayControl.body"],
+  overlayView: ["planned.overlayView.title", "planned.overlayView.body"],
+  sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
+  localShare: ["planned.sharedLink.title", "planned.localShare.body"],
+  library: ["common.library", "planned.library.body"],
+  liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
+  authCallback: ["planned.authCallback.title", "planned.authCallback.body"],
+  profile: ["planned.profile.title", "planned.profile.body"],
+  templates: ["menu.templates", "planned.templates.body"],
+  shareManager: ["planned.shareManager.title", "planned.shareManager.body"],
+  stats: ["planned.stats.title", "planned.stats.body"],
+  account: ["planned.account.title", "planned.account.body"],
+  spinSheet: ["menu.spinSheet", "planned.spinSheet.body"],
+};
 
 const TeamsPage = lazy(() =>
   import("../../tools/teams").then((module) => ({ default: module.TeamsPage })),
@@ -35,7 +39,7 @@ const SlotsStudio = lazy(() =>
 // The studio's documents and preferences come from the device as soon as it loads.
 startStudio();
 
-const BACK_TO_WHEEL: ReadonlySet<StudioPage> = new Set(["verify", "overlayControl"]);
+const BACK_TO_WHEEL: ReadonlySet<StudioPage> = new Set(["overlayControl"]);
 
 /** The studio: every non-home route, picking its page from the route. */
 export function Studio() {
@@ -63,6 +67,13 @@ export function Studio() {
     return (
       <Suspense fallback={<ToolSkeleton mode="teams" />}>
         <TeamsPage />
+      </Suspense>
+    );
+  }
+  if (page === "verify") {
+    return (
+      <Suspense fallback={<PageSpinner />}>
+        <LazyVerify />
       </Suspense>
     );
   }

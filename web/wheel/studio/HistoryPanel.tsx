@@ -1,5 +1,7 @@
+import { Share2 } from "lucide-react";
 import { useI18n } from "../../base";
 import { InlineReceipt } from "../../ui";
+import { openShareCard, resultItems } from "../share";
 import type { Wheel } from "../documents";
 
 const SHOWN = 12;
@@ -35,6 +37,15 @@ export function HistoryPanel({ wheel }: { wheel: Wheel }) {
                 <span className="history__time">
                   {t("result.drawShort", { number: h.spinNumber })} · {formatDateTime(h.timestamp)}
                 </span>
+                <button
+                  type="button"
+                  className="icon-button history__share"
+                  aria-label={t("studio.shareCard")}
+                  title={t("studio.shareCard")}
+                  onClick={() => openShareCard(resultItems([h]))}
+                >
+                  <Share2 aria-hidden="true" size={14} />
+                </button>
               </div>
               {h.record && <InlineReceipt record={h.record} inputs={h.recordInputs} />}
             </li>

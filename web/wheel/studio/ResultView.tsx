@@ -2,6 +2,7 @@ import { useEffect, useRef } from "react";
 import { useI18n } from "../../base";
 import { ReceiptSet, ReceiptTicket, copyText, recordIdentity } from "../../ui";
 import type { HistoryEntry, Wheel } from "../documents";
+import { championItems, openShareCard, resultItems } from "../share";
 import { disableWinners, eligibleCount, useWheelLibrary } from "../store";
 import { ordinalCategory, resultOdds } from "./resultMeta";
 
@@ -131,7 +132,14 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
       <p className="result__meta">{meta}</p>
       {lastStanding && (
         <p className="result__last-standing">
-          {t("studio.lastStanding", { name: lastStanding.text })}
+          {t("studio.lastStanding", { name: lastStanding.text })}{" "}
+          <button
+            type="button"
+            className="studio-button studio-button--quiet"
+            onClick={() => openShareCard(championItems(lastStanding.text, shown))}
+          >
+            {t("studio.shareChampion")}
+          </button>
         </p>
       )}
       {records.length === 1 && records[0]?.record ? (
@@ -164,6 +172,13 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
         )}
         <button type="button" className="studio-button" onClick={copy}>
           {t("common.copy")}
+        </button>
+        <button
+          type="button"
+          className="studio-button"
+          onClick={() => openShareCard(resultItems(shown))}
+        >
+          {t("studio.shareCard")}
         </button>
         {variant === "stage" && (
           <button type="button" className="studio-button studio-button--quiet" onClick={onClose}>

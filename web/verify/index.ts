@@ -1,0 +1,11 @@
+// The verification page: receipt links checked row by row, and the fairness lab.
+export { VerifyPage } from "./VerifyPage";
+export { receiptView, type ReceiptView } from "./receipt/receiptView";
+export {
+  runFairnessLab,
+  type FairnessRun,
+  type FairnessBin,
+  type LabEntry,
+} from "./lab/fairnessLab";
+export { startLab, type LabHandle, type LabProgress } from "./lab/labClient";
+export { CheckOnVerifyLink, verifyLinkPath } from "./receipt/CheckOnVerifyLink";
