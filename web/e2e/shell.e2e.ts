@@ -56,7 +56,7 @@ describe("routes", () => {
       ["/cloud-library", "Library"],
       ["/templates", "Templates"],
       ["/shares", "Share links"],
-      ["/verify", "Verify a draw"],
+      ["/verify", "Verify fairness"],
       ["/overlay", "Stream overlay"],
       ["/overlay/control", "Overlay controls"],
       ["/overlay?panel=1", "Overlay controls"],

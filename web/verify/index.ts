@@ -8,4 +8,3 @@ export {
   type LabEntry,
 } from "./lab/fairnessLab";
 export { startLab, type LabHandle, type LabProgress } from "./lab/labClient";
-export { CheckOnVerifyLink, verifyLinkPath } from "./receipt/CheckOnVerifyLink";

@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { Crown, Shuffle, UserRound, Users } from "lucide-react";
 import { DOMAINS } from "../../engine";
 import { useI18n } from "../../base";
-import { InlineReceipt } from "../../ui";
+import { CheckOnVerifyLink, InlineReceipt } from "../../ui";
 import { splitAnnouncement } from "./announcement";
 import { DEMO_CLASS, PARTY_OF_8 } from "./demoRosters";
 import { MoveGesture } from "./moveGesture";
@@ -224,12 +224,7 @@ function CaptainControls() {
 }
 
 function VerifyLink({ path }: { path: string }) {
-  const { t } = useI18n();
-  return (
-    <a className="teams-verify" href={path} target="_blank" rel="noopener">
-      {t("teams.checkOnVerify")}
-    </a>
-  );
+  return <CheckOnVerifyLink path={path} labelKey="teams.checkOnVerify" className="teams-verify" />;
 }
 
 function PickResult() {

@@ -16,3 +16,4 @@ export {
   type ReceiptMode,
   type ReceiptStatus,
 } from "./receiptCheck";
+export { CheckOnVerifyLink, verifyLinkPath } from "./CheckOnVerifyLink";
