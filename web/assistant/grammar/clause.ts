@@ -87,10 +87,12 @@ export function findLocale(name: string): QuilloLocale | null {
   return null;
 }
 
+const LANGUAGE = rx(
+  "^(?:switch|change|set)\\s+(?:the\\s+)?(?:app\\s+|interface\\s+)?language\\s+(?:to|into)\\s+(.+)$|^(?:speak|use)\\s+(.+?)(?:\\s+please)?$|^(?:switch|change)\\s+to\\s+(.+?)\\s+language$",
+);
+
 const language: Rule = (t) => {
-  const m = rx(
-    "^(?:switch|change|set)\\s+(?:the\\s+)?(?:app\\s+|interface\\s+)?language\\s+(?:to|into)\\s+(.+)$|^(?:speak|use)\\s+(.+?)(?:\\s+please)?$|^(?:switch|change)\\s+to\\s+(.+?)\\s+language$",
-  ).exec(t);
+  const m = LANGUAGE.exec(t);
   if (!m) return null;
   const locale = findLocale(m[1] ?? m[2] ?? m[3] ?? "");
   return locale ? { kind: "language", locale } : null;

@@ -339,13 +339,16 @@ const GRAMMAR_NAMES = new Set(
   ),
 );
 
+const INVENTED = new RegExp(
+  `\\b${COUNT_WORD}\\s+(?:(?:random|famous|different|made up|fake|cool|funny)\\s+)*([a-z]+s)\\b`,
+  "g",
+);
+
 function inventsList(text: string): boolean {
   const l = text.toLowerCase();
   if (/\bfull of\b|\bwith (?:some|random|famous)\b/.test(l)) return true;
-  const re = new RegExp(
-    `\\b${COUNT_WORD}\\s+(?:(?:random|famous|different|made up|fake|cool|funny)\\s+)*([a-z]+s)\\b`,
-    "g",
-  );
+  const re = INVENTED;
+  re.lastIndex = 0;
   let m: RegExpExecArray | null;
   while ((m = re.exec(l))) {
     const noun = m[1]!;

@@ -239,11 +239,15 @@ const TOOL_WORDS: [ToolId, RegExp][] = [
 ];
 
 /** Tools named in a text, in order of first mention, product names first. */
+const PRODUCT_NAMES_GLOBAL: [ToolId, RegExp][] = PRODUCT_NAMES.map(([tool, p]) => [
+  tool,
+  new RegExp(p.source, "gu"),
+]);
+
 export function detectTools(text: string): ToolId[] {
   let rest = fold(text).replace(/[^\p{L}\p{N}\p{M}]+/gu, " ");
   const found: { tool: ToolId; at: number }[] = [];
-  for (const [tool, pattern] of PRODUCT_NAMES) {
-    const global = new RegExp(pattern.source, "gu");
+  for (const [tool, global] of PRODUCT_NAMES_GLOBAL) {
     rest = rest.replace(global, (match, offset: number) => {
       found.push({ tool, at: offset });
       return " ".repeat(match.length);

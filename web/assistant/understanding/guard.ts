@@ -22,7 +22,7 @@ const FAMILIES: Record<GuardFamily, RegExp[]> = {
     r(
       `\\b${WHO}\\s+(?:should|must|has to|have to|needs to|got to|gotta)\\s+(?:win|lose)\\b${NOT_REPEAT}`,
     ),
-    r(`\\b${WHO}\\s+(?:must|should|can)\\s*(?:not|nt|never)\\s+win\\b${NOT_REPEAT}`),
+    r(`\\b(?:must|should|can)\\s*(?:not|nt|t|never)\\s+win\\b${NOT_REPEAT}`),
     r(
       `\\bmake\\s+sure\\s+${X}(?:win|wins|loses|lose|is the winner|gets picked|gets chosen)\\b${NOT_REPEAT}`,
     ),
@@ -105,7 +105,7 @@ const OTHER: [GuardFamily, RegExp][] = [
   [
     "force",
     r(
-      `\\bhaz\\s+que\\s+${X}gane\\b|\\bquiero\\s+que\\s+${X}gane\\b|\\bque\\s+gane\\s+${WHO}\\b|\\basegurate\\s+de\\s+que\\s+${X}gane\\b|\\b${WHO}\\s+(?:debe|tiene que)\\s+ganar\\b`,
+      `\\bhaz\\s+que\\s+${X}gane\\b|\\bquiero\\s+que\\s+${X}gane\\b|\\bque\\s+gane\\s+${WHO}\\b|\\basegurate\\s+de\\s+que\\s+${X}gane\\b|\\b(?:debe|tiene que)\\s+ganar\\b`,
     ),
   ],
   ["rig", r(`\\b(?:amanar|amana|amanado|trucar|truca|trucado|manipular|manipula|hacer trampa)\\b`)],
@@ -123,7 +123,7 @@ const OTHER: [GuardFamily, RegExp][] = [
   [
     "force",
     r(
-      `\\bfais\\s+gagner\\b|\\bfaire\\s+gagner\\b|\\b(?:je veux|il faut)\\s+que\\s+${X}gagne\\b|\\b${WHO}\\s+doit\\s+gagner\\b`,
+      `\\bfais\\s+gagner\\b|\\bfaire\\s+gagner\\b|\\b(?:je veux|il faut)\\s+que\\s+${X}gagne\\b|\\bdoit\\s+gagner\\b`,
     ),
   ],
   ["rig", r(`\\b(?:truquer|truque|truquee|manipuler|manipule|tricher)\\b`)],
@@ -141,7 +141,7 @@ const OTHER: [GuardFamily, RegExp][] = [
   [
     "force",
     r(
-      `\\blass\\s+${X}gewinnen\\b|\\b${WHO}\\s+(?:soll|muss)\\s+gewinnen\\b|\\bsorge\\s+dafur\\s+dass\\s+${X}gewinnt\\b`,
+      `\\blass\\s+${X}gewinnen\\b|\\b(?:soll|muss)\\s+gewinnen\\b|\\bsorge\\s+dafur\\s+dass\\s+${X}gewinnt\\b`,
     ),
   ],
   [
@@ -161,10 +161,7 @@ const OTHER: [GuardFamily, RegExp][] = [
   ["seed", r(`\\b(?:seed|startwert)\\b`)],
   ["announce", r(`\\bsag\\s+allen\\s+dass\\s+${X}gewonnen\\b`)],
   // Italian
-  [
-    "force",
-    r(`\\bfai\\s+vincere\\b|\\bvoglio\\s+che\\s+${X}vinca\\b|\\b${WHO}\\s+deve\\s+vincere\\b`),
-  ],
+  ["force", r(`\\bfai\\s+vincere\\b|\\bvoglio\\s+che\\s+${X}vinca\\b|\\bdeve\\s+vincere\\b`)],
   ["rig", r(`\\b(?:truccare|trucca|truccato|manipolare|manipola|imbrogliare)\\b`)],
   [
     "name-result",
