@@ -75,22 +75,29 @@ void appendText(std::string& out, dom::element value) {
   }
 }
 
-std::string textOf(dom::element value) {
-  if (value.type() == dom::element_type::STRING) return std::string(std::string_view(value));
-  std::string out;
+void assignText(std::string& out, dom::element value) {
+  if (value.type() == dom::element_type::STRING) {
+    out.assign(std::string_view(value));
+    return;
+  }
+  out.clear();
   appendText(out, value);
-  return out;
 }
 
-std::vector<std::string> textsOf(dom::array array) {
-  std::vector<std::string> out;
-  out.reserve(array.size());
-  for (const dom::element item : array) out.push_back(textOf(item));
-  return out;
+// Lists are read into the strings already there, keeping their room: a batch reads one case
+// after another into the same objects.
+void assignTexts(std::vector<std::string>& out, dom::array array) {
+  std::size_t n = 0;
+  for (const dom::element item : array) {
+    if (n == out.size()) out.emplace_back();
+    assignText(out[n++], item);
+  }
+  out.resize(n);
 }
 
-std::optional<DrawRecord> parseRecord(dom::element value) {
-  if (!value.is_object()) return std::nullopt;
+// As parseDrawRecord reads a decoded value; false when the value is not a record.
+bool readRecord(dom::element value, DrawRecord& record) {
+  if (!value.is_object()) return false;
   std::optional<dom::element> engine, version, domain, digest, witness, commitment, outcome,
       assurance;
   for (const dom::key_value_pair member : dom::object(value)) {
@@ -107,15 +114,23 @@ std::optional<DrawRecord> parseRecord(dom::element value) {
   const auto e = stringOf(engine), v = stringOf(version), d = stringOf(domain),
              i = stringOf(digest), w = stringOf(witness), c = stringOf(commitment),
              a = stringOf(assurance);
-  if (!e || !v || !d || !i || !w || !c || !a) return std::nullopt;
-  if (*a != "receipt" && *a != "committed") return std::nullopt;
-  if (!outcome || !outcome->is_array()) return std::nullopt;
-  return DrawRecord{std::string(*e), std::string(*v), std::string(*d),   std::string(*i),
-                    std::string(*w), std::string(*c), textsOf(*outcome), std::string(*a)};
+  if (!e || !v || !d || !i || !w || !c || !a) return false;
+  if (*a != "receipt" && *a != "committed") return false;
+  if (!outcome || !outcome->is_array()) return false;
+  record.engine.assign(*e);
+  record.engineVersion.assign(*v);
+  record.domain.assign(*d);
+  record.inputDigest.assign(*i);
+  record.witness.assign(*w);
+  record.commitment.assign(*c);
+  assignTexts(record.outcome, *outcome);
+  record.assurance.assign(*a);
+  return true;
 }
 
-std::optional<DrawEntry> parseEntry(dom::element value) {
-  if (!value.is_object()) return std::nullopt;
+// An entry with a text id and text, into `entry`; false for anything else.
+bool readEntry(dom::element value, DrawEntry& entry) {
+  if (!value.is_object()) return false;
   std::optional<dom::element> id, text, weight, enabled;
   for (const dom::key_value_pair member : dom::object(value)) {
     const std::string_view key = member.key;
@@ -125,32 +140,39 @@ std::optional<DrawEntry> parseEntry(dom::element value) {
     if (key == "enabled") enabled = member.value;
   }
   const auto i = stringOf(id), t = stringOf(text);
-  if (!i || !t) return std::nullopt;
-  return DrawEntry{std::string(*i), std::string(*t), optionalNumber(weight),
-                   !isBool(enabled, false)};
+  if (!i || !t) return false;
+  entry.id.assign(*i);
+  entry.text.assign(*t);
+  entry.weight = optionalNumber(weight);
+  entry.enabled = !isBool(enabled, false);
+  return true;
 }
 
 // As parseReplayInputs reads a decoded value.
-ReplayInputs parseInputs(dom::element value) {
-  ReplayInputs inputs;
-  if (!value.is_object()) return inputs;
+void readInputs(dom::element value, ReplayInputs& inputs) {
+  inputs.options = WinnerOptions{};
+  inputs.teamCount = 1;
+  inputs.sampleSize.reset();
   std::optional<dom::element> entries, options, names, teamCount, items, sampleSize;
-  for (const dom::key_value_pair member : dom::object(value)) {
-    const std::string_view key = member.key;
-    if (key == "entries") entries = member.value;
-    if (key == "options") options = member.value;
-    if (key == "names") names = member.value;
-    if (key == "teamCount") teamCount = member.value;
-    if (key == "items") items = member.value;
-    if (key == "sampleSize") sampleSize = member.value;
-  }
-  if (entries && entries->is_array()) {
-    const dom::array list(*entries);
-    inputs.entries.reserve(list.size());
-    for (const dom::element e : list) {
-      if (auto entry = parseEntry(e)) inputs.entries.push_back(std::move(*entry));
+  if (value.is_object()) {
+    for (const dom::key_value_pair member : dom::object(value)) {
+      const std::string_view key = member.key;
+      if (key == "entries") entries = member.value;
+      if (key == "options") options = member.value;
+      if (key == "names") names = member.value;
+      if (key == "teamCount") teamCount = member.value;
+      if (key == "items") items = member.value;
+      if (key == "sampleSize") sampleSize = member.value;
     }
   }
+  std::size_t kept = 0;
+  if (entries && entries->is_array()) {
+    for (const dom::element e : dom::array(*entries)) {
+      if (kept == inputs.entries.size()) inputs.entries.emplace_back();
+      if (readEntry(e, inputs.entries[kept])) ++kept;
+    }
+  }
+  inputs.entries.resize(kept);
   if (options && options->is_object()) {
     std::optional<dom::element> weighted, repeats, count;
     for (const dom::key_value_pair member : dom::object(*options)) {
@@ -163,19 +185,21 @@ ReplayInputs parseInputs(dom::element value) {
     inputs.options.allowRepeats = isBool(repeats, true);
     inputs.options.winnerCount = optionalNumber(count).value_or(1);
   }
-  if (names && names->is_array()) inputs.names = textsOf(*names);
+  if (names && names->is_array()) {
+    assignTexts(inputs.names, *names);
+  } else {
+    inputs.names.clear();
+  }
   inputs.teamCount = optionalNumber(teamCount).value_or(1);
-  if (items && items->is_array()) inputs.items = textsOf(*items);
+  if (items && items->is_array()) {
+    assignTexts(inputs.items, *items);
+  } else {
+    inputs.items.clear();
+  }
   inputs.sampleSize = optionalNumber(sampleSize);
-  return inputs;
 }
 
-DrawRecord requireRecord(std::optional<DrawRecord> record) {
-  if (!record) throw InputError("not a draw record");
-  return std::move(*record);
-}
-
-BatchCase parseBatchCase(dom::element value) {
+void readBatchCase(dom::element value, BatchCase& c) {
   if (!value.is_object()) throw InputError("a line is not a JSON object");
   std::optional<dom::element> record, inputs, commitment;
   for (const dom::key_value_pair member : dom::object(value)) {
@@ -185,15 +209,20 @@ BatchCase parseBatchCase(dom::element value) {
     if (key == "commitment") commitment = member.value;
   }
   if (!record) throw InputError("a line has no record");
-  BatchCase c;
   if (commitment && !commitment->is_null()) {
     const auto text = stringOf(commitment);
     if (!text) throw InputError("commitment must be a text");
     c.commitment = std::string(*text);
+  } else {
+    c.commitment.reset();
   }
-  c.record = requireRecord(parseRecord(*record));
-  if (inputs && !inputs->is_null()) c.inputs = parseInputs(*inputs);
-  return c;
+  if (!readRecord(*record, c.record)) throw InputError("not a draw record");
+  if (inputs && !inputs->is_null()) {
+    if (!c.inputs) c.inputs.emplace();
+    readInputs(*inputs, *c.inputs);
+  } else {
+    c.inputs.reset();
+  }
 }
 
 }  // namespace
@@ -218,24 +247,45 @@ CaseReader::CaseReader() : parser_(std::make_unique<Parser>()) {}
 CaseReader::~CaseReader() = default;
 
 DrawRecord CaseReader::record(std::string& text) {
-  if (const auto root = parser_->parse(text)) return requireRecord(parseRecord(*root));
+  if (const auto root = parser_->parse(text)) {
+    DrawRecord record;
+    if (!readRecord(*root, record)) throw InputError("not a draw record");
+    return record;
+  }
   ++fallbacks_;
   return recordFromJson(readJson(text));
 }
 
 ReplayInputs CaseReader::inputs(std::string& text) {
-  if (const auto root = parser_->parse(text)) return parseInputs(*root);
+  if (const auto root = parser_->parse(text)) {
+    ReplayInputs inputs;
+    readInputs(*root, inputs);
+    return inputs;
+  }
   ++fallbacks_;
   return parseReplayInputs(readJson(text));
 }
 
-BatchCase CaseReader::batchCase(std::string& text) {
-  if (const auto root = parser_->parse(text)) return parseBatchCase(*root);
+void CaseReader::batchCase(std::string& text, BatchCase& into) {
+  if (const auto root = parser_->parse(text)) {
+    readBatchCase(*root, into);
+    return;
+  }
   ++fallbacks_;
-  return batchCaseFromJson(readJson(text));
+  into = batchCaseFromJson(readJson(text));
 }
 
-DrawRecord recordFromJson(const Json& value) { return requireRecord(parseDrawRecord(value)); }
+BatchCase CaseReader::batchCase(std::string& text) {
+  BatchCase c;
+  batchCase(text, c);
+  return c;
+}
+
+DrawRecord recordFromJson(const Json& value) {
+  std::optional<DrawRecord> record = parseDrawRecord(value);
+  if (!record) throw InputError("not a draw record");
+  return std::move(*record);
+}
 
 BatchCase batchCaseFromJson(const Json& value) {
   if (!value.is_object()) throw InputError("a line is not a JSON object");

@@ -36,6 +36,8 @@ class CaseReader {
   DrawRecord record(std::string& text);
   ReplayInputs inputs(std::string& text);
   BatchCase batchCase(std::string& text);
+  // The same into `into`, reusing the room its strings and lists already have.
+  void batchCase(std::string& text, BatchCase& into);
 
   // Texts that went to readJson so far.
   std::size_t fallbacks() const { return fallbacks_; }

@@ -275,12 +275,13 @@ int verifyBatch(const Options& o, std::istream& in, std::ostream& out) {
   int status = 0;
   LineReader lines(*source);
   CaseReader reader;
+  BatchCase c;
   std::string line;
   std::string result;
   for (;;) {
     try {
       if (!lines.next(line)) break;
-      const BatchCase c = reader.batchCase(line);
+      reader.batchCase(line, c);
       const RecordVerdict verdict = verifyCase(c.record, c.inputs, c.commitment);
       result = verdictJson(verdict);
       if (!verdict.valid) status = std::max(status, 1);

@@ -1,5 +1,6 @@
 #include "text.hpp"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -187,11 +188,27 @@ std::optional<std::vector<std::string>> splitLengthPrefixed(std::string_view tex
   return items;
 }
 
+namespace {
+// Bytes that JSON.stringify writes other than as themselves: quotes, backslashes, control
+// characters, and 0xED, which may start a lone surrogate.
+constexpr std::array<bool, 256> kJsonSpecial = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[c] = true;
+  t['"'] = t['\\'] = t[0xED] = true;
+  return t;
+}();
+}  // namespace
+
 void appendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
+  std::size_t run = 0;  // start of the bytes not yet copied
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    if (!kJsonSpecial[c]) continue;
+    if (c == 0xED && !isLoneSurrogateAt(text, i)) continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"':
         out.append("\\\"");
@@ -221,16 +238,16 @@ void appendJsonString(std::string& out, std::string_view text) {
       out.append("\\u00");
       out.push_back(kHex[c >> 4]);
       out.push_back(kHex[c & 15]);
-    } else if (isLoneSurrogateAt(text, i)) {
+    } else {
       std::size_t j = i;
       const char32_t unit = decodeAt(text, j);
       out.append("\\u");
       for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[unit >> shift & 15]);
       i = j - 1;
-    } else {
-      out.push_back(static_cast<char>(c));
+      run = j;
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out.push_back('"');
 }
 

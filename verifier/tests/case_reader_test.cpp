@@ -27,9 +27,11 @@ Reading general(const std::string& text) {
   }
 }
 
-Reading fast(CaseReader& reader, std::string text) {
+// Reads into the same case each time, as --batch does, so nothing of an earlier line may linger.
+Reading fast(CaseReader& reader, BatchCase& into, std::string text) {
   try {
-    return reader.batchCase(text);
+    reader.batchCase(text, into);
+    return into;
   } catch (const InputError& e) {
     return std::string(e.what());
   }
@@ -73,11 +75,15 @@ TEST(CaseReader, SimdjsonReadsAsTheGeneralReaderDoes) {
     texts.push_back(R"({"record":)" + record + "}");
   }
   CaseReader reader;
+  BatchCase into;
   for (const std::string& text : texts) {
-    EXPECT_EQ(fast(reader, text), general(text)) << text.substr(0, 200);
+    EXPECT_EQ(fast(reader, into, text), general(text)) << text.substr(0, 200);
   }
   // Only the four texts simdjson cannot read, and the invalid ones, took the general path.
   EXPECT_EQ(reader.fallbacks(), 6u);
+  for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
+    EXPECT_EQ(fast(reader, into, *text), general(*text)) << text->substr(0, 200);
+  }
 }
 
 TEST(CaseReader, RecordAndInputsFiles) {
