@@ -69,7 +69,8 @@ export function Reel({ wheel, rowHeight, compact }: ReelProps) {
             current === "moving" && rolling ? `transform ${duration}ms ${REEL_EASING}` : "none",
         }}
       >
-        {strip.rows.map((row, i) => {
+        {/* At rest the strip never moves, so only the rows in the window are drawn. */}
+        {(landed ? strip.rows : strip.rows.slice(0, WINDOW_ROWS)).map((row, i) => {
           const text = rowTextSize(row.text, rowHeight, compact, row.fontSize ?? 24);
           return (
             <div

@@ -38,6 +38,12 @@ function rollFromStudio(): void {
   }
 }
 
+/** Elements that take keys themselves; focus anywhere else leaves Space to the reels. */
+const TAKES_KEYS =
+  "input, textarea, select, button, a[href], summary, [contenteditable]:not([contenteditable='false'])," +
+  " [role='button'], [role='link'], [role='listbox'], [role='option'], [role='slider'], [role='menuitem']," +
+  " [role='tab'], [role='checkbox'], [role='switch'], [role='radio'], [role='textbox'], [role='combobox']";
+
 /** Space rolls when nothing else wants the key: no field, list, dialog or running roll. */
 function useRollKeys(rollButton: React.RefObject<HTMLButtonElement | null>) {
   useEffect(() => {
@@ -45,7 +51,7 @@ function useRollKeys(rollButton: React.RefObject<HTMLButtonElement | null>) {
       if (event.code !== "Space" && event.key !== " ") return;
       if (event.repeat || event.defaultPrevented) return;
       const focus = document.activeElement;
-      const free = !focus || focus === document.body || focus === rollButton.current;
+      const free = !focus || focus === rollButton.current || !focus.matches(TAKES_KEYS);
       if (!free || document.querySelector("dialog[open], [role='menu']")) return;
       event.preventDefault();
       rollFromStudio();
@@ -100,7 +106,9 @@ function ReelTabs({ reels, activeId }: { reels: readonly Wheel[]; activeId: stri
           disabled={isSpinning}
           onClick={() => selectWheel(wheel.id)}
         >
-          <span className="slots-tab__title">{slotTitle(wheel.title, t("studio.newSlot"))}</span>
+          <span className="slots-tab__title">
+            {slotTitle(wheel.title, t("studio.newSlot"), t("studio.newWheel"))}
+          </span>
           <span className="slots-tab__count">
             {tp("studio.entriesCount", wheel.entries.length, { count: wheel.entries.length })}
           </span>
@@ -171,7 +179,8 @@ export function SlotsStudio() {
     return singleRowHeight(base, overflow, empty);
   };
   const compact = isCompactReel(phone, multiView, reels.length, cardWidth);
-  const titleOf = (entry: HistoryEntry) => slotTitle(entry.wheelTitle, t("studio.newSlot"));
+  const titleOf = (entry: HistoryEntry) =>
+    slotTitle(entry.wheelTitle, t("studio.newSlot"), t("studio.newWheel"));
   const closeResult = () => useSlotsRoll.setState({ shownResult: null });
   const rollAgain = () => {
     closeResult();
@@ -196,7 +205,7 @@ export function SlotsStudio() {
               >
                 {wheels.map((w) => (
                   <option key={w.id} value={w.id}>
-                    {slotTitle(w.title, t("studio.newSlot"))}
+                    {slotTitle(w.title, t("studio.newSlot"), t("studio.newWheel"))}
                   </option>
                 ))}
               </select>
@@ -226,7 +235,7 @@ export function SlotsStudio() {
                 className={`slots-reel-card${wheel.id === activeWheelId ? " slots-reel-card--active" : ""}`}
               >
                 <header className="slots-reel-card__header">
-                  <h2>{slotTitle(wheel.title, t("studio.newSlot"))}</h2>
+                  <h2>{slotTitle(wheel.title, t("studio.newSlot"), t("studio.newWheel"))}</h2>
                 </header>
                 <Reel wheel={wheel} rowHeight={rowHeightOf(wheel)} compact={compact} />
               </article>

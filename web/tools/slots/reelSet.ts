@@ -30,10 +30,15 @@ export function canRoll(reels: readonly Wheel[]): boolean {
   return reels.length > 0 && reels.every(isRollable);
 }
 
-const NEW_WHEEL = /^New wheel( \d+)?$/;
-
-/** In Slots a wheel called "New wheel" (with or without a number) shows as "New slot". */
-export function slotTitle(title: string, newSlot: string): string {
-  const match = NEW_WHEEL.exec(title);
-  return match ? `${newSlot}${match[1] ?? ""}` : title;
+/**
+ * In Slots a wheel called "New wheel" (or the language's own default title), with or without a
+ * number, shows as "New slot" keeping the number.
+ */
+export function slotTitle(title: string, newSlot: string, newWheel = "New wheel"): string {
+  for (const base of new Set(["New wheel", newWheel])) {
+    if (title === base) return newSlot;
+    const rest = title.startsWith(`${base} `) ? title.slice(base.length + 1) : "";
+    if (/^\d+$/.test(rest)) return `${newSlot} ${rest}`;
+  }
+  return title;
 }

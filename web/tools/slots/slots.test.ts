@@ -153,6 +153,7 @@ describe("layout", () => {
     expect(slotTitle("New wheel", "New slot")).toBe("New slot");
     expect(slotTitle("New wheel 3", "New slot")).toBe("New slot 3");
     expect(slotTitle("New wheels", "New slot")).toBe("New wheels");
+    expect(slotTitle("Neues Rad 2", "Neuer Slot", "Neues Rad")).toBe("Neuer Slot 2");
   });
 });
 
