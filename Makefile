@@ -99,6 +99,8 @@ test-cpp: cpp
 # The backend through the pinned client, against real servers on SQLite and PostgreSQL.
 test-server: setup server-bin
 	@cd $(WEB) && TURNAKI_SERVER=$(SERVER) npx --no-install vitest run --config vitest.server.config.ts
+	@cd $(WEB) && TURNAKI_SERVER=$(SERVER) TURNAKI_TEST_DATABASE=postgresql \
+	  npx --no-install vitest run --config vitest.server.config.ts
 
 # The front end's engine and the C++ verifier must agree bit for bit.
 test-cross: cpp

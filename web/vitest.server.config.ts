@@ -4,6 +4,7 @@ import { defineConfig } from "vitest/config";
 export default defineConfig({
   test: {
     include: ["server-tests/**/*.server.ts"],
+    globalSetup: ["server-tests/support/global.ts"],
     testTimeout: 60_000,
     hookTimeout: 120_000,
     // Two cores: one server (or database cluster) at a time.

@@ -714,6 +714,17 @@ Response logout(App& app, Request& req) {
   });
 }
 
+Response admin_get_user(App& app, Request& req, const std::string& id) {
+  Response failure;
+  const auto caller = app.identify(req, failure);
+  if (!caller) return failure;
+  if (caller->role != Role::Service) return auth_error(403, "not_admin", "User not allowed");
+  auto conn = app.db().acquire();
+  const User u = user_by_id(*conn, id);
+  if (!u.found) return auth_error(404, "user_not_found", "User not found");
+  return auth_json(200, user_json(*conn, u));
+}
+
 Response admin_delete_user(App& app, Request& req, const std::string& id) {
   Response failure;
   const auto caller = app.identify(req, failure);
@@ -914,6 +925,8 @@ Response handle_auth(App& app, Request& req, const std::string& sub) {
                       {"disable_signup", false}});
   if (sub == "user" && m == "GET") return user_get(app, req);
   if (sub == "logout" && m == "POST") return logout(app, req);
+  if (sub.rfind("admin/users/", 0) == 0 && m == "GET")
+    return admin_get_user(app, req, sub.substr(12));
   if (sub.rfind("admin/users/", 0) == 0 && m == "DELETE")
     return admin_delete_user(app, req, sub.substr(12));
   if (m != "POST" && m != "PUT") return auth_error(404, "not_found", "Not found");

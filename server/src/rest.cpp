@@ -28,14 +28,15 @@ Filter eq(const std::string& column, const std::string& value) {
 
 Scope scope_for(const TableDef& t, const Caller& c, Op op) {
   Scope s;
-  if (c.role == Role::Service) return s;
   const std::string& n = t.name;
   const bool read = op == Op::Select;
-  if ((n == "profiles" || n == "public_templates" || n == "usage_counters") && read) return s;
+  // Counters change only through bump_usage, whoever asks.
   if (!t.writable && !read) {
     s.denied = true;
     return s;
   }
+  if (c.role == Role::Service) return s;
+  if ((n == "profiles" || n == "public_templates" || n == "usage_counters") && read) return s;
   if (c.role != Role::Authenticated) {
     s.denied = true;
     s.anonymous = true;
@@ -552,7 +553,7 @@ Response do_update(App& app, Request& req, const TableDef& t, const Caller& call
       return rest_error(
           400, "PGRST204",
           "Could not find the '" + key + "' column of '" + t.name + "' in the schema cache");
-    if (!c->updatable && caller.role != Role::Service)
+    if (!c->updatable)
       return rest_error(403, "42501",
                         "permission denied to change column " + key + " of table " + t.name);
   }

@@ -4,12 +4,15 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { createClient, type SupabaseClient } from "@supabase/supabase-js";
+import { inject } from "vitest";
+import { createDatabase } from "./postgres";
 
 export const SERVER_BIN =
   process.env.TURNAKI_SERVER ?? resolve(import.meta.dirname, "../../../build/bin/turnaki-server");
 
 export interface RunningServer {
   readonly url: string;
+  readonly database: string | undefined;
   readonly anonKey: string;
   readonly serviceKey: string;
   readonly dataDir: string;
@@ -48,7 +51,9 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), "turnaki-server-"));
   const env = { ...options.env };
   const args = ["--data", dataDir, "--listen", "127.0.0.1:0", ...(options.args ?? [])];
-  if (options.database) args.push("--database", options.database);
+  const pg = inject("pgUrl");
+  const database = options.database ?? (pg ? createDatabase(pg) : undefined);
+  if (database) args.push("--database", database);
   const child = spawn(SERVER_BIN, args, {
     env: { ...process.env, ...env },
     stdio: ["ignore", "pipe", "pipe"],
@@ -74,6 +79,7 @@ export async function startServer(options: ServerOptions = {}): Promise<RunningS
   const keys = readKeys(dataDir, env);
   return {
     url,
+    database,
     anonKey: keys.anon,
     serviceKey: keys.service,
     dataDir,
@@ -96,6 +102,9 @@ class NoWebSocket {
   }
 }
 const realtime = { transport: NoWebSocket as unknown as typeof WebSocket };
+
+/** The database kind the suite runs on, for test names. */
+export const DATABASE_KIND = () => (inject("pgUrl") ? "PostgreSQL" : "SQLite");
 
 /** A client as the web site makes it, with an in-memory session store. */
 export function client(
