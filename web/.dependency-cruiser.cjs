@@ -63,7 +63,13 @@ module.exports = {
       },
       to: {
         path: `^${SUBSYSTEM}/`,
-        pathNot: ["^$1/", `^${SUBSYSTEM}/index\\.tsx?$`, `^${SUBSYSTEM}/testing/`],
+        pathNot: [
+          "^$1/",
+          `^${SUBSYSTEM}/index\\.tsx?$`,
+          `^${SUBSYSTEM}/testing/`,
+          // The language catalogue is plain data, read directly by code that runs outside the page.
+          "^base/i18n/catalogue\\.ts$",
+        ],
       },
     },
     {
