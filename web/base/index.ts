@@ -32,3 +32,4 @@ export { canonicalPath, isApplicationPath } from "./routes/catalogue";
 export { selectStudioPage, type StudioPage } from "./routes/pageSelection";
 export { PUBLIC_SITE_ORIGIN, applyPageMetadata, pageMetadata } from "./routes/metadata";
 export { inFrame, isEmbeddedSurface } from "./routes/surfaces";
+export { titleKey, titleNormalForm, uniqueTitle } from "./titles";

@@ -10,7 +10,7 @@ const LazyVerify = lazy(() =>
 
 /** Title and description keys of each page that later work fills in. */
 const PLANNED: Readonly<
-  Record<Exclude<StudioPage, "wheel" | "teams" | "verify">, readonly [string, string]>
+  Record<Exclude<StudioPage, "wheel" | "teams" | "verify" | "spinSheet">, readonly [string, string]>
 > = {
   embed: ["planned.embed.title", "planned.embed.body"],
   overlayControl: ["planned.overlayControl.title", "planned.overlayControl.body"],
@@ -25,8 +25,11 @@ const PLANNED: Readonly<
   shareManager: ["planned.shareManager.title", "planned.shareManager.body"],
   stats: ["planned.stats.title", "planned.stats.body"],
   account: ["planned.account.title", "planned.account.body"],
-  spinSheet: ["menu.spinSheet", "planned.spinSheet.body"],
 };
+
+const SpinSheetPage = lazy(() =>
+  import("../../tools/sheet").then((module) => ({ default: module.SpinSheetPage })),
+);
 
 const TeamsPage = lazy(() =>
   import("../../tools/teams").then((module) => ({ default: module.TeamsPage })),
@@ -62,6 +65,13 @@ export function Studio() {
       );
     }
     return <WheelStudio />;
+  }
+  if (page === "spinSheet") {
+    return (
+      <Suspense fallback={<ToolSkeleton mode="spinSheet" />}>
+        <SpinSheetPage />
+      </Suspense>
+    );
   }
   if (page === "teams") {
     return (
