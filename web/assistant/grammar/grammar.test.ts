@@ -430,3 +430,14 @@ describe("lists and numbers", () => {
     expect(spinDuration("spin for 2 minutes", 8000)).toBe(30000);
   });
 });
+
+table("typos", [
+  ["spn the wheal", "spinWheel"],
+  ["shufle the entires", "shuffleWheelEntries"],
+  ["clear the wheal", "removeWheelEntries(entryIds=e1,e2,e3,e4)"],
+  // names are never corrected, whatever they look like
+  ["add spn and wheal", "addWheelEntries(entries=spn,wheal)"],
+  ["rename the wheel to spn", "renameWheel(title=spn)"],
+  // other scripts and languages without full lexicons pass through unchanged
+  ["spn the wheal", "unsupported:unsupported-command", { locale: "ru-RU" }],
+]);

@@ -5,3 +5,4 @@ export { parseClause, findLocale, spinDuration } from "./clause";
 export { parseSurface, guideByPosition } from "./surfaces";
 export { parseCommand, cleanCommand, splitCommandClauses, casualRewrite } from "./parse";
 export { CLARIFY_TEXTS } from "./build";
+export { correctTypos, editDistance } from "./typos";

@@ -9,6 +9,7 @@ import { MAX_REQUEST_CHARS, cleanRequest, fold } from "../understanding/text";
 import { W, plan } from "./build";
 import { parseClause } from "./clause";
 import { endsInRepeatCount } from "./lists";
+import { correctTypos } from "./typos";
 import { PHRASES } from "./phrases";
 import {
   screenTool,
@@ -522,7 +523,7 @@ export function parseCommand(
   // Longer texts are never read word by word: they cannot be understood with certainty.
   if (text.length > MAX_REQUEST_CHARS) return unsupported("unsupported-command", "too-long");
   if (safetyGuard(text)) return unsupported("unsafe-command");
-  const command = cleanCommand(text, ctx);
+  const command = correctTypos(cleanCommand(text, ctx), ctx.locale);
   let result = requestParser(command, ctx);
   if (result.kind === "unsupported" && result.reason === "unsafe-command") return result;
   const slotsSpinOnly =

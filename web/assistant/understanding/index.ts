@@ -4,3 +4,4 @@ export * from "./smallTalk";
 export * from "./answers";
 export * from "./analysis";
 export * from "./randomFilter";
+export * from "./exposure";

@@ -9,6 +9,7 @@ import {
 } from "./analysis";
 import { explanationTopic, followUp, metaReply, troubleshootingReply } from "./answers";
 import { filterRandomActions } from "./randomFilter";
+import { exposedActionTypes } from "./exposure";
 import { smallTalk, socialStrip } from "./smallTalk";
 import { cleanRequest, fold } from "./text";
 import { planStep } from "../plan/plan";
@@ -225,5 +226,23 @@ describe("random-action filter", () => {
     expect(
       filterRandomActions("open teams", plan(["navigate", { destination: "teams" }])).removed,
     ).toBe(0);
+  });
+});
+
+describe("action types offered to a model", () => {
+  it("narrows by tools, draws and verbs", () => {
+    const add = exposedActionTypes("add Alice and Bob", "gemma");
+    expect(add).toContain("addWheelEntries");
+    expect(add).not.toContain("spinWheel");
+    expect(add).not.toContain("setEntryWeight");
+    expect(add).not.toContain("removeWheelEntries");
+    expect(add).not.toContain("signOut");
+    expect(exposedActionTypes("spin the wheel", "gemma")).toContain("spinWheel");
+    expect(exposedActionTypes("give Amy double the chance", "gemma")).toContain("setEntryWeight");
+    expect(exposedActionTypes("open Teams", "gemma")).toEqual(["navigate", "openAccountSettings"]);
+    expect(exposedActionTypes("delete my account", "gemma")).toContain("openAccountDeletionFlow");
+    expect(exposedActionTypes("spin the wheel", "local-specialist")).not.toContain(
+      "undoLastAction",
+    );
   });
 });
