@@ -48,6 +48,13 @@ const TAKES_KEYS =
 function useRollKeys(rollButton: React.RefObject<HTMLButtonElement | null>) {
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
+      if (event.key === "Escape") {
+        const focus = document.activeElement;
+        if (!focus || !focus.matches(TAKES_KEYS) || focus === rollButton.current) {
+          useSlotsRoll.setState({ shownResult: null });
+        }
+        return;
+      }
       if (event.code !== "Space" && event.key !== " ") return;
       if (event.repeat || event.defaultPrevented) return;
       const focus = document.activeElement;

@@ -1,6 +1,13 @@
 // The Slots tool's public surface.
 export { SlotsStudio } from "./SlotsStudio";
-export { requestSlotsRoll, abandonRoll, type SlotsRollAnswer, type RollItem } from "./roll";
+export {
+  requestSlotsRoll,
+  abandonRoll,
+  setRollBroadcast,
+  type RollBroadcast,
+  type SlotsRollAnswer,
+  type RollItem,
+} from "./roll";
 export { reelSet, canRoll, isRollable, slotTitle, MAX_REELS } from "./reelSet";
 export {
   compactStrip,

@@ -35,6 +35,23 @@ export type RollStart =
   | { readonly status: "started"; readonly items: readonly RollItem[]; readonly lengthMs: number }
   | { readonly status: "refused"; readonly reason: RollRefusal };
 
+/** What a live room is told when a roll starts: per reel, where it lands and how long it rolls. */
+export interface RollBroadcast {
+  readonly wheelId: string;
+  readonly winnerText: string;
+  readonly winnerEntryId: string;
+  readonly durationMs: number;
+}
+
+let broadcastRoll: ((spins: readonly RollBroadcast[]) => void) | null = null;
+
+/** The live room registers here while it is open; `null` when it closes. */
+export function setRollBroadcast(
+  listener: ((spins: readonly RollBroadcast[]) => void) | null,
+): void {
+  broadcastRoll = listener;
+}
+
 /** The timers of the running roll; cleared together when it ends or is abandoned. */
 let timers: ReturnType<typeof setTimeout>[] = [];
 let listeners: Array<(entries: readonly HistoryEntry[] | null) => void> = [];
@@ -133,6 +150,20 @@ export function startRoll(): RollStart {
   effects.stopWinSounds();
   useWheelLibrary.getState().setStudioView({ isSpinning: true, stageResult: null });
   useSlotsRoll.setState({ seq, rolling: true, targets, shownResult: null });
+
+  try {
+    broadcastRoll?.(
+      Object.values(targets).map(({ wheelId, winnerText, winnerEntryId, durationMs }) => ({
+        wheelId,
+        winnerText,
+        winnerEntryId: winnerEntryId ?? "",
+        durationMs,
+      })),
+    );
+  } catch (error) {
+    // A room that cannot send keeps the roll going here.
+    console.error(error);
+  }
 
   const reduced = effects.reducedMotion();
   const sounding = reels.find((w) => w.settings.soundEnabled);

@@ -8,7 +8,7 @@ import {
   rowTextSize,
   singleRowHeight,
 } from "./layout";
-import { abandonRoll, requestSlotsRoll, startRoll } from "./roll";
+import { abandonRoll, requestSlotsRoll, setRollBroadcast, startRoll } from "./roll";
 import { useSlotsRoll } from "./rollStore";
 import { reelSet, slotTitle } from "./reelSet";
 import { buildStrip, compactStrip, reelRows, stripOffset } from "./strip";
@@ -214,7 +214,10 @@ describe("rolls", () => {
       settings: { ...w.settings, spinDurationMs: 2_500, soundEnabled: true },
     }));
     library(reels);
+    const broadcast = vi.fn();
+    setRollBroadcast(broadcast);
     const started = startRoll();
+    setRollBroadcast(null);
     expect(started.status).toBe("started");
     if (started.status !== "started") return;
     expect(started.lengthMs).toBe(3_700);
@@ -224,6 +227,14 @@ describe("rolls", () => {
     started.items.forEach((item) => {
       expect(targets[item.wheel.id]?.winnerEntryId).toBe(item.winnerEntryId);
     });
+    expect(broadcast).toHaveBeenCalledWith(
+      reels.map((w, i) => ({
+        wheelId: w.id,
+        winnerText: started.items[i]!.winnerText,
+        winnerEntryId: started.items[i]!.winnerEntryId,
+        durationMs: [2_860, 3_280, 3_700][i],
+      })),
+    );
     expect(startRoll()).toEqual({ status: "refused", reason: "roll-in-progress" });
 
     vi.advanceTimersByTime(3_700 + 279);
