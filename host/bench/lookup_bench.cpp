@@ -1,5 +1,6 @@
 // Asset lookup cost over every key of the embedded store: the exact-key hash lookup and the full
-// request resolution (decode, fallbacks). Prints a table: ns per lookup against the 2 µs aim.
+// request resolution (decode, fallbacks), and the Brotli decompression each response costs.
+// Prints a table: ns per lookup against the 2 µs aim.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -61,11 +62,31 @@ int main() {
     for (int i = 0; i < kRepeat; ++i)
       for (const auto& u : unknown) found += resolve_request(store, u).has_value();
   });
+  // Decompression, as each request pays it: the start page's script (the largest asset) and
+  // the whole store once over.
+  AssetEntry largest = store.at(0);
+  std::size_t total_bytes = 0;
+  for (std::uint32_t slot = 0; slot < store.size(); ++slot) {
+    const AssetEntry entry = store.at(slot);
+    total_bytes += entry.size;
+    if (entry.size > largest.size) largest = entry;
+  }
+  const double largest_ns =
+      ns_per_call(1, [&] { found += AssetStore::decompress(largest)->size(); });
+  const double all_ns = ns_per_call(1, [&] {
+    for (std::uint32_t slot = 0; slot < store.size(); ++slot)
+      found += AssetStore::decompress(store.at(slot))->size();
+  });
   std::printf("| measure | value | aim |\n|---|---|---|\n");
   std::printf("| keys in store | %u | |\n", store.size());
   std::printf("| open embedded store | %.2f us | no work per asset |\n", open_us.count());
   std::printf("| exact-key lookup | %.0f ns/key | < 2000 ns |\n", find_ns);
   std::printf("| request resolution (page paths) | %.0f ns/request | < 2000 ns |\n", resolve_ns);
   std::printf("| unknown path to start page | %.0f ns/request | < 2000 ns |\n", miss_ns);
+  std::printf("| decompress the largest asset (%.*s, %zu KiB) | %.2f ms | |\n",
+              static_cast<int>(largest.key.size()), largest.key.data(), largest.size / 1024,
+              largest_ns / 1e6);
+  std::printf("| decompress every asset once (%zu KiB) | %.2f ms | |\n", total_bytes / 1024,
+              all_ns / 1e6);
   return found > 0 ? 0 : 1;
 }

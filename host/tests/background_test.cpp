@@ -33,6 +33,13 @@ TEST(WindowBackground, ReadsOpaqueColoursAndRefusesTheRest) {
   for (const auto& c : cases) EXPECT_EQ(parse_colour(c.text), c.colour) << c.text;
 }
 
+TEST(WindowBackground, TellsDarkFromLight) {
+  EXPECT_TRUE(is_dark(kDefaultBackground));
+  EXPECT_TRUE(is_dark(Rgb{6, 6, 8}));
+  EXPECT_FALSE(is_dark(Rgb{0xf6, 0xf5, 0xf4}));
+  EXPECT_FALSE(is_dark(Rgb{0, 255, 0}));  // green weighs most in luminance
+}
+
 TEST(WindowBackground, WritesWhatItReads) {
   EXPECT_EQ(to_hex(Rgb{10, 12, 41}), "#0a0c29");
   EXPECT_EQ(parse_colour(to_hex(Rgb{255, 254, 0})), (Rgb{255, 254, 0}));

@@ -80,6 +80,12 @@ std::optional<Rgb> parse_colour(std::string_view text) {
   return text.empty() ? std::optional<Rgb>(colour) : std::nullopt;
 }
 
+bool is_dark(Rgb colour) {
+  // Relative luminance of the sRGB values, without the gamma curve: close enough for a choice
+  // between two themes.
+  return 0.2126 * colour.r + 0.7152 * colour.g + 0.0722 * colour.b < 128.0;
+}
+
 std::string to_hex(Rgb colour) {
   std::array<char, 8> out{};
   std::snprintf(out.data(), out.size(), "#%02x%02x%02x", colour.r, colour.g, colour.b);

@@ -25,6 +25,10 @@ inline constexpr std::string_view kBackgroundHandler = "turnakiBackground";
 // host stores it ("#0a0c29"). Anything else, translucent colours included, is nullopt.
 std::optional<Rgb> parse_colour(std::string_view text);
 
+// Whether text on this colour wants to be light: the toolkit's own parts (title bar, dialogs)
+// then take its dark variant to sit with the page.
+bool is_dark(Rgb colour);
+
 // "#rrggbb", lowercase.
 std::string to_hex(Rgb colour);
 

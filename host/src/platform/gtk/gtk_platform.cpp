@@ -84,9 +84,23 @@ class GtkPlatform final : public Platform {
   GObjectPtr<GtkCssProvider> background_css_;
 };
 
+// Whether the machine has a GPU the desktop could render with (a DRM render node).
+bool has_render_node() {
+  GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+  if (!dir) return false;
+  bool found = false;
+  while (const char* name = g_dir_read_name(dir)) {
+    if (g_str_has_prefix(name, "renderD")) found = true;
+  }
+  g_dir_close(dir);
+  return found;
+}
+
 // Whether OpenGL here runs on the CPU (Mesa's llvmpipe or softpipe, as on machines without a GPU
-// or under Xvfb), or is missing altogether.
+// or under Xvfb), or is missing altogether. Without a render node it cannot be anything else, and
+// asking costs a GL context (tens of ms in software) on the way to the first paint.
 bool gl_renders_in_software(GdkDisplay* display) {
+  if (!has_render_node()) return true;
   GError* raw_error = nullptr;
   GObjectPtr<GdkGLContext> gl(gdk_display_create_gl_context(display, &raw_error));
   if (!gl || !gdk_gl_context_realize(gl.get(), &raw_error)) {
@@ -155,6 +169,8 @@ void GtkPlatform::apply_background() {
                           " { background-color: " + to_hex(background_) + "; }";
   gtk_css_provider_load_from_data(background_css_.get(), css.c_str(),
                                   static_cast<gssize>(css.size()));
+  g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+               is_dark(background_) ? TRUE : FALSE, nullptr);
   if (view_) {
     const GdkRGBA rgba{background_.r / 255.0f, background_.g / 255.0f, background_.b / 255.0f,
                        1.0f};
