@@ -1,15 +1,22 @@
-// The C++ engine's side of bench/engine.sh: winners draws, a fairness-lab run and record replays,
-// each on one core. --records=FILE names the JSON lines ({record, inputs}) to replay.
+// The C++ engine's side of bench/engine.sh: winners draws, a fairness-lab run, record replays,
+// OpenSSL's SHA-256 rate (the hashing limit of a replay) and hostile records, each on one core.
+// --records=FILE names the JSON lines ({record, inputs}) to replay.
 #include <benchmark/benchmark.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "case_reader.hpp"
+#include "cli.hpp"
 #include "draws.hpp"
 #include "json_reader.hpp"
 #include "record.hpp"
@@ -91,6 +98,11 @@ Case readCase(const std::string& line) {
 void BM_Replay(benchmark::State& state) {
   std::vector<Case> cases;
   for (const std::string& line : recordLines()) cases.push_back(readCase(line));
+  // The hashing one replay needs, on average: the limit that no replay can beat.
+  const std::uint64_t before = sha256Compressions();
+  for (const Case& c : cases) verifyDraw(c.record, c.inputs);
+  state.counters["compressions"] =
+      static_cast<double>(sha256Compressions() - before) / static_cast<double>(cases.size());
   std::size_t invalid = 0;
   for (auto _ : state) {
     for (const Case& c : cases) invalid += verifyDraw(c.record, c.inputs).valid ? 0 : 1;
@@ -100,19 +112,99 @@ void BM_Replay(benchmark::State& state) {
 }
 BENCHMARK(BM_Replay)->Unit(benchmark::kMillisecond);
 
+// Parsing as turnaki-verify --batch does it: each line into the same case.
 void BM_ReplayWithParsing(benchmark::State& state) {
-  const std::vector<std::string> lines = recordLines();
+  std::vector<std::string> lines = recordLines();
+  CaseReader reader;
+  BatchCase c;
   std::size_t invalid = 0;
   for (auto _ : state) {
-    for (const std::string& line : lines) {
-      const Case c = readCase(line);
-      invalid += verifyDraw(c.record, c.inputs).valid ? 0 : 1;
+    for (std::string& line : lines) {
+      reader.batchCase(line, c);
+      invalid += verifyDraw(c.record, *c.inputs).valid ? 0 : 1;
     }
   }
   if (invalid > 0) state.SkipWithError("a record did not verify");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 BENCHMARK(BM_ReplayWithParsing)->Unit(benchmark::kMillisecond);
+
+// OpenSSL's own SHA-256 over 64 KiB messages: compressions (64-byte blocks) per second.
+void BM_Sha256(benchmark::State& state) {
+  const std::vector<unsigned char> data(64 * 1024, 0x5a);
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  for (auto _ : state) {
+    SHA256(data.data(), data.size(), digest);
+    benchmark::DoNotOptimize(digest);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(data.size() / 64 + 1));
+}
+BENCHMARK(BM_Sha256)->Unit(benchmark::kMicrosecond);
+
+// Records made to keep a verifier busy: outcomes padded to their huge winner counts, within the
+// 64 MiB file limit. Each is verified once by the command, files read and parsed, output dropped.
+struct Hostile {
+  std::string name;
+  std::string record;
+  std::string inputs;
+};
+
+std::string hostileRecord(std::size_t outcomeSize, const std::string& element) {
+  std::string out =
+      R"({"engine":"TurnakiEngine","engineVersion":"3.0.0","domain":"turnaki/winners/v1",)"
+      R"("inputDigest":")" +
+      std::string(64, '0') + R"(","witness":")" + std::string(64, '7') + R"(","commitment":")" +
+      std::string(64, '0') + R"(","outcome":[)";
+  out.reserve(out.size() + outcomeSize * (element.size() + 1) + 32);
+  for (std::size_t k = 0; k < outcomeSize; ++k) {
+    if (k > 0) out.push_back(',');
+    out.append(element);
+  }
+  out.append(R"(],"assurance":"receipt"})");
+  return out;
+}
+
+std::string hostileInputs(std::size_t entries, bool weighted, std::size_t count, bool repeats) {
+  std::string out = R"({"entries":[)";
+  for (std::size_t i = 0; i < entries; ++i) {
+    if (i > 0) out.push_back(',');
+    out += R"({"id":"e)" + std::to_string(i) + R"(","text":"Entry )" + std::to_string(i) + '"';
+    if (weighted) out += R"(,"weight":)" + std::to_string(1 + i % 7);
+    out.push_back('}');
+  }
+  out += R"(],"options":{"weighted":)" + std::string(weighted ? "true" : "false") +
+         R"(,"winnerCount":)" + std::to_string(count) + R"(,"allowRepeats":)" +
+         (repeats ? "true" : "false") + "}}";
+  return out;
+}
+
+std::vector<Hostile> hostileCases() {
+  constexpr std::size_t kFileLimit = std::size_t{64} << 20;
+  const std::size_t strings = (kFileLimit - 512) / 4;  // "0",
+  const std::size_t numbers = (kFileLimit - 512) / 2;  // 0,
+  return {
+      {"1,000,000 winners, repeats, over 10,000 weighted entries",
+       hostileRecord(1'000'000, R"("e0")"), hostileInputs(10'000, true, 1'000'000, true)},
+      {"1,000,000 winners without repeats over 1,000,000 entries",
+       hostileRecord(1'000'000, R"("e0")"), hostileInputs(1'000'000, false, 1'000'000, false)},
+      {"1,000,000 weighted winners without repeats over 1,000,000 entries",
+       hostileRecord(1'000'000, R"("e0")"), hostileInputs(1'000'000, true, 1'000'000, false)},
+      {"64 MiB outcome of short texts, repeats over 2 entries", hostileRecord(strings, R"("0")"),
+       hostileInputs(2, false, strings, true)},
+      {"64 MiB outcome of numbers, repeats over 2 entries", hostileRecord(numbers, "0"),
+       hostileInputs(2, false, numbers, true)},
+  };
+}
+
+void BM_Hostile(benchmark::State& state, const std::filesystem::path& record,
+                const std::filesystem::path& inputs) {
+  for (auto _ : state) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status = runCli({record.string(), "--inputs", inputs.string()}, in, out, err);
+    if (status == 2) state.SkipWithError(err.str().c_str());
+  }
+}
 
 }  // namespace
 
@@ -128,9 +220,23 @@ int main(int argc, char** argv) {
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
   if (recordsFile.empty()) {
-    benchmark::SetBenchmarkFilter("BM_Winners|BM_FairnessLab");
+    benchmark::SetBenchmarkFilter("BM_Winners|BM_FairnessLab|BM_Sha256|BM_Hostile");
+  }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("turnaki-hostile-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  int k = 0;
+  for (const Hostile& h : hostileCases()) {
+    const auto record = dir / ("record" + std::to_string(k) + ".json");
+    const auto inputs = dir / ("inputs" + std::to_string(k++) + ".json");
+    std::ofstream(record, std::ios::binary) << h.record;
+    std::ofstream(inputs, std::ios::binary) << h.inputs;
+    benchmark::RegisterBenchmark(("BM_Hostile/" + h.name).c_str(), BM_Hostile, record, inputs)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::filesystem::remove_all(dir);
   return 0;
 }

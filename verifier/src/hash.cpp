@@ -6,7 +6,17 @@
 
 namespace turnaki {
 
+namespace {
+thread_local std::uint64_t compressions = 0;
+
+// Blocks of a whole message of n bytes with its padding (at least 9 bytes: 0x80 and the length).
+std::uint64_t paddedBlocks(std::size_t n) { return (n + 9 + 63) / 64; }
+}  // namespace
+
+std::uint64_t sha256Compressions() { return compressions; }
+
 Digest sha256(ByteView data) {
+  compressions += paddedBlocks(data.size());
   Digest out{};
   SHA256_CTX ctx;
   SHA256_Init(&ctx);
@@ -35,9 +45,12 @@ HmacSha256::HmacSha256(ByteView key) {
   SHA256_Update(&outer_, pad.data(), kBlock);
   OPENSSL_cleanse(padded.data(), padded.size());
   OPENSSL_cleanse(pad.data(), pad.size());
+  compressions += 2;
 }
 
 Digest HmacSha256::mac(ByteView message) const {
+  // Both states already hold their 64-byte pad block.
+  compressions += paddedBlocks(64 + message.size()) - 1 + paddedBlocks(64 + 32) - 1;
   Digest innerHash{};
   SHA256_CTX ctx = inner_;
   SHA256_Update(&ctx, message.data(), message.size());

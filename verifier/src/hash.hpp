@@ -18,6 +18,9 @@ using Digest = std::array<std::uint8_t, 32>;
 using ByteView = std::span<const std::uint8_t>;
 
 Digest sha256(ByteView data);
+// SHA-256 compressions (64-byte blocks) this thread has run through sha256 and HmacSha256: the
+// benchmark measures a replay's hashing work with it.
+std::uint64_t sha256Compressions();
 Digest sha256(std::string_view data);
 Digest hmacSha256(ByteView key, ByteView message);
 

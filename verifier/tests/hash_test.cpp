@@ -57,5 +57,21 @@ TEST(Hash, ConstantTimeEqual) {
   EXPECT_TRUE(constantTimeEqual(Bytes{}, Bytes{}));
 }
 
+TEST(Hash, CountsCompressions) {
+  const auto ran = [](const auto& work) {
+    const std::uint64_t before = sha256Compressions();
+    work();
+    return sha256Compressions() - before;
+  };
+  EXPECT_EQ(ran([] { sha256(std::string(55, 'a')); }), 1u);  // the padding still fits
+  EXPECT_EQ(ran([] { sha256(std::string(56, 'a')); }), 2u);
+  EXPECT_EQ(ran([] { sha256(std::string(119, 'a')); }), 2u);
+  const Bytes key(32, 1);
+  EXPECT_EQ(ran([&] { HmacSha256 mac(key); }), 2u);  // the two pad blocks
+  const HmacSha256 mac(key);
+  EXPECT_EQ(ran([&] { mac.mac(Bytes(22, 0)); }), 2u);
+  EXPECT_EQ(ran([&] { mac.mac(Bytes(56, 0)); }), 3u);
+}
+
 }  // namespace
 }  // namespace turnaki

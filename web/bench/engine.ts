@@ -1,6 +1,10 @@
 // The draw engine in Node against the C++ verifier, side by side in one run: winners draws,
-// a fairness-lab run and record replays. Goals: the C++ replay (parsing excluded) at least
-// 1,000,000 records/s for 10-entry wheels; a 50,000-draw fairness-lab run under 0.25 s in Node.
+// a fairness-lab run and record replays. The C++ replays are also measured against their hashing
+// limit: OpenSSL's SHA-256 rate on this core, measured in the same run, divided by the
+// compressions one replay needs. Goals: the C++ replay, parsing excluded, at least 0.5 of that
+// ceiling (and 1,000,000 records/s for 10-entry wheels); `turnaki-verify --batch` end to end at
+// least 0.2 of it; every hostile record (outcomes padded to huge winner counts, up to the 64 MiB
+// file limit) decided in under 2 s; a 50,000-draw fairness-lab run under 0.25 s in Node.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync, writeFileSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -25,6 +29,9 @@ const RECORDS = 100_000;
 const LAB_DRAWS = 50_000;
 const REPLAY_GOAL = 1_000_000;
 const LAB_GOAL_S = 0.25;
+const REPLAY_SHARE_GOAL = 0.5;
+const BATCH_SHARE_GOAL = 0.2;
+const HOSTILE_GOAL_S = 2;
 
 /** The lists the C++ side draws from too: ids e0…, texts "Entry 0"…, weights 1 to 5.5. */
 function benchEntries(n: number): DrawEntry[] {
@@ -131,6 +138,7 @@ interface GBenchmark {
   cpu_time: number;
   time_unit: string;
   items_per_second?: number;
+  compressions?: number;
   error_occurred?: boolean;
   error_message?: string;
 }
@@ -152,15 +160,24 @@ function cppResults(file: string): Map<string, GBenchmark> {
   return byName;
 }
 
+/** Records/s of `turnaki-verify --batch` on the file, in the process's CPU time (bash's `times`). */
 function batchRate(file: string): number {
   const runs: number[] = [];
   for (let i = 0; i < 3; i++) {
-    const start = performance.now();
-    const result = spawnSync(verifyExe, ["--batch", file], { stdio: ["ignore", "ignore", "pipe"] });
-    runs.push(performance.now() - start);
+    const result = spawnSync(
+      "bash",
+      ["-c", '"$0" --batch "$1" >/dev/null; status=$?; times; exit $status', verifyExe, file],
+      { stdio: ["ignore", "pipe", "pipe"], encoding: "utf8" },
+    );
     if (result.status !== 0) throw new Error(`turnaki-verify --batch: ${result.stderr}`);
+    // The second line holds the children's user and system time, as 0m0.123s 0m0.004s.
+    const children = result.stdout.trim().split("\n").at(-1)!;
+    const seconds = [...children.matchAll(/(\d+)m([\d.]+)s/g)].map(
+      (m) => Number(m[1]) * 60 + Number(m[2]),
+    );
+    runs.push(seconds[0]! + seconds[1]!);
   }
-  return (RECORDS * 1000) / median(runs);
+  return RECORDS / median(runs);
 }
 
 const fmt = (x: number) =>
@@ -188,22 +205,22 @@ function main(): void {
     }
     const lab = labSeconds();
     rows.push(["fairness lab, 50,000 draws (s)", lab, seconds(cpp.get("BM_FairnessLab")!), "time"]);
-    const replay = replayRates(lines);
+    const nodeReplay = replayRates(lines);
     rows.push([
       "replays/s, 100,000 records, parsing excluded",
-      replay.excluded,
+      nodeReplay.excluded,
       cpp.get("BM_Replay")!.items_per_second!,
       "rate",
     ]);
     rows.push([
       "replays/s, 100,000 records, JSON parsing included",
-      replay.included,
+      nodeReplay.included,
       cpp.get("BM_ReplayWithParsing")!.items_per_second!,
       "rate",
     ]);
     const batch = batchRate(file);
 
-    console.log("CPU time on one core; the --batch row is wall-clock time of the whole process.");
+    console.log("CPU time on one core.");
     console.log();
     console.log("| measure | Node (TS) | C++ | TS/C++ time |");
     console.log("|---|---:|---:|---:|");
@@ -215,7 +232,40 @@ function main(): void {
       `| replays/s, turnaki-verify --batch on the file (process, reading, parsing, output) | | ${fmt(batch)} | |`,
     );
     console.log();
-    const cppReplay = cpp.get("BM_Replay")!.items_per_second!;
+
+    const replay = cpp.get("BM_Replay")!;
+    const compressionsPerSecond = cpp.get("BM_Sha256")!.items_per_second!;
+    const perReplay = replay.compressions!;
+    const ceiling = compressionsPerSecond / perReplay;
+    console.log(
+      `Hashing limit: OpenSSL SHA-256 runs ${fmt(compressionsPerSecond)} compressions/s on this core; a replay of these records needs ${perReplay.toFixed(1)} on average, so no replay can beat ${fmt(ceiling)} records/s.`,
+    );
+    console.log();
+    console.log("| C++ replays | records/s | share of the ceiling | goal |");
+    console.log("|---|---:|---:|---|");
+    const shares: [string, number, number | undefined][] = [
+      ["parsing excluded", replay.items_per_second!, REPLAY_SHARE_GOAL],
+      ["JSON parsing included", cpp.get("BM_ReplayWithParsing")!.items_per_second!, undefined],
+      ["turnaki-verify --batch, end to end", batch, BATCH_SHARE_GOAL],
+    ];
+    for (const [label, rate, goal] of shares) {
+      const share = rate / ceiling;
+      const verdict = goal === undefined ? "" : `≥ ${goal}: ${share >= goal ? "met" : "NOT met"}`;
+      console.log(`| ${label} | ${fmt(rate)} | ${share.toFixed(2)} | ${verdict} |`);
+    }
+    console.log();
+    console.log(
+      `| hostile record (turnaki-verify, files read and parsed) | CPU s | under ${HOSTILE_GOAL_S} s |`,
+    );
+    console.log("|---|---:|---|");
+    for (const [name, b] of cpp) {
+      if (!name.startsWith("BM_Hostile/")) continue;
+      const s = seconds(b);
+      const label = name.slice("BM_Hostile/".length).replace(/\/iterations:\d+$/, "");
+      console.log(`| ${label} | ${s.toFixed(2)} | ${s < HOSTILE_GOAL_S ? "met" : "NOT met"} |`);
+    }
+    console.log();
+    const cppReplay = replay.items_per_second!;
     console.log(
       `Goal: C++ replay, parsing excluded, at least ${fmt(REPLAY_GOAL)} records/s (10-entry wheels, one core): ${fmt(cppReplay)} — ${cppReplay >= REPLAY_GOAL ? "met" : "NOT met"}`,
     );
