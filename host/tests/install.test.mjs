@@ -79,6 +79,14 @@ test("the desktop entry passes desktop-file-validate and names the installed pro
   assert.match(text, new RegExp(`^Icon=${id}$`, "m"));
   assert.match(text, new RegExp(`^Name=${identity.productName}$`, "m"));
   assert.match(text, new RegExp(`^StartupWMClass=${id}$`, "m"));
+  // Every language of the interface but the two English ones has its own comment and name.
+  const languages = readdirSync(join(root, "web/i18n")).filter((f) =>
+    f.endsWith(".json"),
+  );
+  const comments = text.match(/^Comment\[[^\]]+\]=.+$/gm) ?? [];
+  const names = text.match(/^GenericName\[[^\]]+\]=.+$/gm) ?? [];
+  assert.equal(comments.length, languages.length - 2);
+  assert.equal(names.length, languages.length - 2);
 });
 
 test("the AppStream metadata passes appstreamcli validate and matches the identity", () => {
