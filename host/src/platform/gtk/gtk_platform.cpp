@@ -188,6 +188,8 @@ void GtkPlatform::on_background_message(WebKitUserContentManager*, JSCValue* mes
   platform->background_ = *colour;
   platform->apply_background();
   const std::string line = to_hex(*colour) + "\n";
+  GCharPtr folder(g_path_get_dirname(platform->background_file_.c_str()));
+  g_mkdir_with_parents(folder.get(), 0700);
   GError* raw_error = nullptr;
   if (!g_file_set_contents(platform->background_file_.c_str(), line.c_str(),
                            static_cast<gssize>(line.size()), &raw_error)) {
