@@ -879,8 +879,14 @@ Response oauth_callback(App& app, Request& req) {
           "provider_id = $1",
           {sub, identity.dump(), now});
     } else if (const User existing = user_by_email(db, email); existing.found) {
-      // The provider vouches for the address: link it to the account that holds it.
+      // The provider vouches for the address: link it to the account that holds it. An account
+      // whose address was never confirmed may have been made by someone else: its password and
+      // sessions go.
       user_id = existing.id;
+      if (!existing.confirmed_at) {
+        db.query("UPDATE users SET password_hash = NULL WHERE id = $1", {user_id});
+        db.query("DELETE FROM sessions WHERE user_id = $1", {user_id});
+      }
       db.query(
           "INSERT INTO identities (id, user_id, provider, provider_id, identity_data, created_at, "
           "updated_at) "

@@ -5,6 +5,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <iostream>
+#include <limits>
 #include <thread>
 
 namespace turnaki {
@@ -45,7 +46,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void read_header() {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(shared_->limits.header_bytes));
-    parser_->body_limit(64 * 1024 * 1024);
+    // The real cap is set per path once the header is read.
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     stream_.expires_after(std::chrono::seconds(first_ ? shared_->limits.header_seconds
                                                       : shared_->limits.idle_seconds));
     http::async_read_header(
@@ -55,6 +57,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void on_header(beast::error_code ec) {
     first_ = false;
+    if (ec == http::error::header_limit) return send_error(431, "Request header too large", false);
     if (ec) return fail_and_close(ec);
     const auto& req = parser_->get();
     std::string target(req.target());

@@ -174,7 +174,9 @@ std::variant<RestQuery, QueryError> parse_rest_query(
       if (auto e = flush()) return *e;
       if (value.find('*') != std::string::npos) q.select.clear();
     } else if (key == "order") {
-      for (const auto& part : split_terms(value).value_or(std::vector<std::string>{})) {
+      const auto parts = split_terms(value);
+      if (!parts) return parse_error("failed to parse order (" + value + ")");
+      for (const auto& part : *parts) {
         Order o;
         std::vector<std::string> bits;
         std::size_t start = 0;
@@ -227,7 +229,9 @@ std::variant<RestQuery, QueryError> parse_rest_query(
       }
       q.any_of.push_back(std::move(group));
     } else if (key == "columns") {
-      for (const auto& raw : split_terms(value).value_or(std::vector<std::string>{})) {
+      const auto parts = split_terms(value);
+      if (!parts) return parse_error("failed to parse columns parameter");
+      for (const auto& raw : *parts) {
         std::string c = raw;
         if (c.size() >= 2 && c.front() == '"' && c.back() == '"') c = c.substr(1, c.size() - 2);
         if (!identifier(c)) return parse_error("failed to parse columns parameter");
