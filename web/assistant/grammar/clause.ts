@@ -6,6 +6,7 @@ import type { Destination } from "../plan/steps";
 import { QUILLO_LOCALES, type QuilloLocale } from "../locales";
 import { fold } from "../understanding/text";
 import { CANCEL, W, clarify, entriesNamed, missingWheel, onTool, plan } from "./build";
+import { lexiconRewrite } from "./lexicons";
 import { readNumber, splitNames } from "./lists";
 import { PHRASES } from "./phrases";
 import {
@@ -1131,6 +1132,11 @@ const sheets: Rule = (t, ctx) => {
 /** The phrase tables of every language: verb phrases with what follows them. */
 const localePhrases: Rule = (t, ctx) => {
   if (ctx.locale === "en-GB" || ctx.locale === "en-US") return null;
+  const english = lexiconRewrite(t, ctx.locale);
+  if (english) {
+    const result = parseClauseEnglish(english, ctx);
+    if (result.kind !== "unsupported") return result;
+  }
   const table = PHRASES[ctx.locale];
   const f = fold(t)
     .replace(/[.!?。！？]+$/, "")
@@ -1166,7 +1172,7 @@ const localePhrases: Rule = (t, ctx) => {
     const n = readNumber(count, ctx.locale);
     if (n !== null) return winnerCount(`set winner count to ${n}`, ctx);
   }
-  const english: [string, string][] = [
+  const canonical: [string, string][] = [
     [table.spin, "spin the wheel"],
     [table.spinAgain, "spin again"],
     [table.removeWinners, "remove the winners"],
@@ -1175,8 +1181,8 @@ const localePhrases: Rule = (t, ctx) => {
     [table.generateTeams, "generate the teams"],
     [table.pickName, "pick a name"],
   ];
-  for (const [phrase, canonical] of english) {
-    if (fold(phrase) === f) return parseClauseEnglish(canonical, ctx);
+  for (const [phrase, sentence] of canonical) {
+    if (fold(phrase) === f) return parseClauseEnglish(sentence, ctx);
   }
   return null;
 };

@@ -441,3 +441,38 @@ table("typos", [
   // other scripts and languages without full lexicons pass through unchanged
   ["spn the wheal", "unsupported:unsupported-command", { locale: "ru-RU" }],
 ]);
+
+describe("other languages", () => {
+  const cases: [string, string, ContextFacts][] = [
+    ["añade Marta y Pedro", "addWheelEntries(entries=Marta,Pedro)", { locale: "es-ES" }],
+    ["quita a Ana", "removeWheelEntries(entryIds=e1)", { locale: "es-ES" }],
+    ["gira", "spinWheel", { locale: "es-ES" }],
+    ["tres ganadores", "setWinnerCount(count=3)", { locale: "es-ES" }],
+    [
+      "haz dos equipos",
+      "setTeamCount(count=2) | generateTeams",
+      { locale: "es-ES", screen: "teams", roster: ["Bo"] },
+    ],
+    ["ajoute Marie et Jean", "addWheelEntries(entries=Marie,Jean)", { locale: "fr-FR" }],
+    ["tourne la roue", "spinWheel", { locale: "fr-FR" }],
+    ["füge Anna und Ben hinzu", "addWheelEntries(entries=Anna,Ben)", { locale: "de-DE" }],
+    ["entferne Paul", "removeWheelEntries(entryIds=e3)", { locale: "de-DE" }],
+    ["aggiungi Anna e Marco", "addWheelEntries(entries=Anna,Marco)", { locale: "it-IT" }],
+    ["添加小明和小红", "addWheelEntries(entries=小明,小红)", { locale: "zh-CN" }],
+    [
+      "分成两队",
+      "setTeamCount(count=2) | generateTeams",
+      { locale: "zh-CN", screen: "teams", roster: ["Bo"] },
+    ],
+    ["アリスとボブを追加して", "addWheelEntries(entries=アリス,ボブ)", { locale: "ja-JP" }],
+    ["민수와 지은 추가", "addWheelEntries(entries=민수,지은)", { locale: "ko-KR" }],
+    ["dodaj wpisy Ania i Bartek", "addWheelEntries(entries=Ania,Bartek)", { locale: "pl-PL" }],
+    ["zakręć kołem", "spinWheel", { locale: "pl-PL" }],
+    ["draai het rad", "spinWheel", { locale: "nl-NL" }],
+    ["หมุนวงล้อ", "spinWheel", { locale: "th-TH" }],
+  ];
+  it.each(cases)("%j -> %s", (text, expected, facts) => {
+    const result = parseCommand(text, contextFrom({ entries: ["Ana", "Luis", "Paul"], ...facts }));
+    expect(brief(result)).toBe(expected);
+  });
+});

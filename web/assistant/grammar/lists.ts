@@ -81,6 +81,8 @@ export function readNumber(
     return (own >= 0 ? own : PHRASES["en-GB"].numbers.map(fold).indexOf(w)) + 1;
   }
   if (ordinals) for (const w of words) if (ORDINALS[w]) return ORDINALS[w]!;
+  // Colloquial Chinese "两" is two.
+  if (locale === "zh-CN" && text.includes("两")) return 2;
   // Scripts without spaces: the number word anywhere in the text.
   const table = PHRASES[locale].numbers;
   if (/[\u3040-\u30ff\u3400-\u9fff\uac00-\ud7af\u0e00-\u0e7f]/.test(text)) {

@@ -2,6 +2,8 @@
 // keyword ("spn the wheal") is replaced by the closest one. Names are never touched: correction
 // stops at the first word that introduces them.
 import type { QuilloLocale } from "../locales";
+import { lexiconTexts } from "./lexicons";
+import { PHRASES } from "./phrases";
 
 const KEYWORDS: Record<string, readonly string[]> = {
   en: [
@@ -179,6 +181,25 @@ const PROTECTED = new Set(
   ),
 );
 
+const localeWordCache = new Map<QuilloLocale, Set<string>>();
+
+/** Every word of the language's phrase table and lexicon: never "corrected" into a keyword. */
+function localeWords(locale: QuilloLocale): Set<string> {
+  let words = localeWordCache.get(locale);
+  if (!words) {
+    const texts: string[] = [...lexiconTexts(locale)];
+    const collect = (value: unknown): void => {
+      if (typeof value === "string") texts.push(value);
+      else if (Array.isArray(value)) value.forEach(collect);
+      else if (value && typeof value === "object") Object.values(value).forEach(collect);
+    };
+    collect(PHRASES[locale]);
+    words = new Set(texts.flatMap((t) => t.toLowerCase().split(/[^\p{L}]+/u)).filter(Boolean));
+    localeWordCache.set(locale, words);
+  }
+  return words;
+}
+
 function languageOf(locale: QuilloLocale): string | null {
   const lang = locale.slice(0, 2);
   return lang in KEYWORDS ? lang : null;
@@ -213,7 +234,7 @@ export function correctTypos(text: string, locale: QuilloLocale): string {
   const lang = languageOf(locale);
   if (!lang) return text;
   const keywords = lang === "en" ? KEYWORDS.en! : [...KEYWORDS[lang]!, ...KEYWORDS.en!];
-  const known = new Set(keywords);
+  const known = new Set([...keywords, ...localeWords(locale)]);
   let stopped = false;
   return toAscii(text).replace(/\p{L}+/gu, (word) => {
     if (stopped) return word;
