@@ -133,8 +133,9 @@ test("an empty roster refuses to split, and a huge one splits without freezing t
     const setter = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!;
     setter.call(area, Array.from({ length: 100_000 }, (_, i) => `Person ${i % 50_000}`).join("\n"));
     area.dispatchEvent(new Event("input", { bubbles: true }));
+    // Blurred from the page: the harness's own blur reads the whole 1.3 MB text first.
+    area.blur();
   });
-  await page.locator("[data-testid=teams-roster]").blur();
   await expect.poll(() => page.textContent("[data-testid=teams-count]")).toBe("Names: 100000");
   await page.click("[data-testid=teams-by-size]");
   await page.fill("[data-testid=teams-size]", "1");
@@ -142,5 +143,5 @@ test("an empty roster refuses to split, and a huge one splits without freezing t
   await page.click("[data-testid=teams-generate]");
   await page.waitForSelector("[data-testid=team-card] >> nth=11");
   expect(await page.locator("[data-testid=team-card]").count()).toBe(12);
-  expect(await page.locator("[data-testid=team-member]").count()).toBe(12 * 300);
+  expect(await page.locator("[data-testid=team-member]").count()).toBe(12 * 150);
 });

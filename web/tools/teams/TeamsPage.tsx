@@ -15,7 +15,7 @@ import "./teams.css";
 
 const APPLY_AFTER_MS = 300;
 /** Members drawn per card; the rest are counted, so a huge roster never floods the page. */
-const SHOWN_MEMBERS = 300;
+const SHOWN_MEMBERS = 150;
 
 /** The roster box: typed text is applied when typing pauses or the box is left. */
 function RosterBox({ count }: { count: number }) {
