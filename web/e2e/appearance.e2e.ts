@@ -22,7 +22,7 @@ test("high contrast chosen in the Appearance dialog shows at once and survives a
   await page.waitForSelector("[data-testid=entries-text]");
   expect(await contrastShown(page)).toBe("false|");
 
-  await page.getByRole("button", { name: "Appearance" }).click();
+  await page.getByRole("button", { name: "Appearance", exact: true }).click();
   const dialog = page.getByRole("dialog", { name: "Appearance" });
   await dialog.waitFor();
   const toggle = dialog.getByRole("checkbox", { name: "High contrast" });
@@ -32,7 +32,7 @@ test("high contrast chosen in the Appearance dialog shows at once and survives a
   await page.reload();
   await page.waitForSelector("[data-testid=entries-text]");
   expect(await contrastShown(page)).toBe("true|#f8fafc");
-  await page.getByRole("button", { name: "Appearance" }).click();
+  await page.getByRole("button", { name: "Appearance", exact: true }).click();
   expect(
     await page
       .getByRole("dialog", { name: "Appearance" })

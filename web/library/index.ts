@@ -74,3 +74,4 @@ export {
   type BackgroundUploadKind,
   type UploadedBackground,
 } from "./media/backgroundUpload";
+export * from "./backup";

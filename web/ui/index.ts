@@ -4,3 +4,4 @@ export { Dialog } from "./dialog/Dialog";
 export * from "./receipt";
 export { LanguagePicker } from "./language/LanguagePicker";
 export { Flag } from "./language/Flag";
+export { FileButton } from "./files/FileButton";

@@ -1,19 +1,20 @@
 import { useEffect, useRef, useState } from "react";
-import { Palette } from "lucide-react";
-import { Dialog } from "../ui";
+import { Download, Palette, PanelRight, Upload } from "lucide-react";
+import { Dialog, FileButton } from "../ui";
 import { useI18n } from "../base";
+import { useWheelSounds } from "./appearance";
+import { BackupDialog, EntriesPanel, SettingsPanel } from "./panels";
+import { importIntoLibrary } from "./panels/fileActions";
 import { activeWheel, isSpinLocked, studioEffects, useWheelLibrary } from "./store";
-import { OddsStrip } from "./odds";
 import { ShareCardHost } from "./share";
 import { AppearanceDialog } from "./studio/AppearanceDialog";
-import { EntriesEditor } from "./studio/EntriesEditor";
-import { HistoryPanel } from "./studio/HistoryPanel";
 import { MultiView } from "./studio/MultiView";
 import { ResultView } from "./studio/ResultView";
 import { SingleView } from "./studio/SingleView";
 import { spinFromStudio } from "./studio/spinActions";
 import { useLocalisedDefaultTitle } from "./studio/localisedDefaultTitle";
 import "./studio/studio.css";
+import "./panels/panels.css";
 
 /** Elements that take keys themselves; focus anywhere else (a page area, the body) leaves Space to the wheel. */
 const TAKES_KEYS =
@@ -65,12 +66,17 @@ export function WheelStudio() {
   const multiView = useWheelLibrary((s) => s.multiView);
   const isSpinning = useWheelLibrary((s) => s.isSpinning);
   const popupResult = useWheelLibrary((s) => s.popupResult);
-  const { selectWheel, createWheel, toggleMultiView, setStudioView } = useWheelLibrary.getState();
+  const rightPanelOpen = useWheelLibrary((s) => s.rightPanelOpen);
+  const { selectWheel, createWheel, toggleMultiView, toggleRightPanel, setStudioView } =
+    useWheelLibrary.getState();
   const spinButtonRef = useRef<HTMLButtonElement>(null);
   const [appearanceOpen, setAppearanceOpen] = useState(false);
+  const [exportOpen, setExportOpen] = useState(false);
   useSpinKeys(spinButtonRef);
   usePreparedEffects();
   useLocalisedDefaultTitle();
+  // The player keeps the active wheel's own tick and win sounds ready.
+  useWheelSounds(wheel?.settings.customTickSoundId, wheel?.settings.customWinSoundId);
 
   if (!wheel) {
     return (
@@ -131,9 +137,38 @@ export function WheelStudio() {
             <Palette aria-hidden="true" size={16} />
             {t("studio.appearance")}
           </button>
+          <FileButton
+            accept=".json,.txt,.csv"
+            testId="studio-import"
+            className="studio-button"
+            disabled={isSpinning}
+            onFile={(file) => void importIntoLibrary(file)}
+          >
+            <Upload aria-hidden="true" size={16} />
+            {t("backup.import")}
+          </FileButton>
+          <button
+            type="button"
+            className="studio-button"
+            data-testid="export-open"
+            onClick={() => setExportOpen(true)}
+          >
+            <Download aria-hidden="true" size={16} />
+            {t("backup.title")}
+          </button>
+          <button
+            type="button"
+            className="studio-button"
+            aria-pressed={rightPanelOpen}
+            data-testid="settings-toggle"
+            onClick={toggleRightPanel}
+          >
+            <PanelRight aria-hidden="true" size={16} />
+            {t("settings.title")}
+          </button>
         </div>
       </header>
-      <div className="wheel-studio__body">
+      <div className={`wheel-studio__body${rightPanelOpen ? " wheel-studio__body--settings" : ""}`}>
         <div className="wheel-studio__stage">
           {multiView ? (
             <MultiView spinButtonRef={spinButtonRef} />
@@ -141,12 +176,12 @@ export function WheelStudio() {
             <SingleView wheel={wheel} spinButtonRef={spinButtonRef} />
           )}
         </div>
-        <aside className="wheel-studio__side">
-          <EntriesEditor wheel={wheel} />
-          <OddsStrip wheel={wheel} />
-          <HistoryPanel wheel={wheel} />
-        </aside>
+        <div className="wheel-studio__side">
+          <EntriesPanel wheel={wheel} />
+        </div>
+        {rightPanelOpen && <SettingsPanel wheel={wheel} />}
       </div>
+      <BackupDialog open={exportOpen} onClose={() => setExportOpen(false)} />
       <AppearanceDialog
         open={appearanceOpen && !isSpinning}
         onClose={() => setAppearanceOpen(false)}

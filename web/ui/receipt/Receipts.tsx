@@ -12,12 +12,7 @@ import {
   statusText,
   type ReceiptStatus,
 } from "./receiptCheck";
-
-/** A check status that belongs to one record and clears when the widget shows another. */
-function useReceiptStatus(recordId: string) {
-  const [status, setStatus] = useState<ReceiptStatus | null>(null);
-  return [status && status.recordId === recordId ? status : null, setStatus] as const;
-}
+import { useReceiptStatus } from "./receiptStatusStore";
 
 export interface ReceiptProps {
   readonly record: DrawRecord;

@@ -17,3 +17,4 @@ export {
   type ReceiptStatus,
 } from "./receiptCheck";
 export { CheckOnVerifyLink, verifyLinkPath } from "./CheckOnVerifyLink";
+export { useReceiptStatus, useReceiptStatuses } from "./receiptStatusStore";

@@ -138,6 +138,9 @@ export function WheelCanvas(props: WheelCanvasProps) {
   const logoRef = useRef<HTMLImageElement | null>(null);
   const [logoVersion, setLogoVersion] = useState(0);
   const { locale } = useI18n();
+  // The hub's label gives way to the logo only once the logo is there to be seen.
+  const [loadedLogo, setLoadedLogo] = useState<string | null>(null);
+  const logoShown = centerLogoUrl !== undefined && loadedLogo === centerLogoUrl;
   const propsRef = useRef(props);
   const motion = useRef<Motion>({
     rotation: 0,
@@ -388,6 +391,7 @@ export function WheelCanvas(props: WheelCanvasProps) {
       if (!live) return;
       logoRef.current = img;
       setLogoVersion((v) => v + 1);
+      setLoadedLogo(centerLogoUrl);
     };
     img.src = centerLogoUrl;
     return () => {
@@ -406,7 +410,7 @@ export function WheelCanvas(props: WheelCanvasProps) {
       publishRest();
     }
     // The empty wheel's texts follow the language.
-  }, [slices, look, geometry, highlightEntryId, logoVersion, locale]);
+  }, [slices, look, geometry, highlightEntryId, logoVersion, logoShown, locale]);
 
   const pointerAngle = (event: React.PointerEvent | React.MouseEvent) => {
     const rect = (event.currentTarget as HTMLElement).getBoundingClientRect();
@@ -505,6 +509,7 @@ export function WheelCanvas(props: WheelCanvasProps) {
       className="wheel-canvas"
       style={{ width: size, height: size }}
       data-slices={slices.length}
+      data-logo={logoShown ? "shown" : centerLogoUrl ? "loading" : "none"}
     >
       <canvas
         ref={canvasRef}
@@ -540,7 +545,7 @@ export function WheelCanvas(props: WheelCanvasProps) {
       {!empty && (
         <button
           type="button"
-          className={`wheel-canvas__hub${centerLogoUrl ? " wheel-canvas__hub--logo" : ""}`}
+          className={`wheel-canvas__hub${logoShown ? " wheel-canvas__hub--logo" : ""}`}
           data-testid="wheel-hub"
           style={{
             width: geometry.hubDiameter,

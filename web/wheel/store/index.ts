@@ -9,6 +9,7 @@ export {
 export {
   activeWheel,
   useWheelLibrary,
+  type ImportedEntryList,
   type ImportOptions,
   type StudioViewState,
   type WheelLibraryOperations,

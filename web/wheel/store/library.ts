@@ -5,6 +5,7 @@ import {
   isWheelShaped,
   newWheel,
   normalizeWheel,
+  uniqueWheelTitle,
   type SavedPalette,
   type Wheel,
 } from "../documents";
@@ -52,6 +53,16 @@ export function normalizePalette(value: unknown): SavedPalette | undefined {
   return { id: value.id, name: name || "Untitled palette", colors };
 }
 
+/** Titles made unique in list order: a later "Quiz" next to an earlier one becomes "Quiz 2". */
+function withUniqueTitles(wheels: readonly Wheel[]): Wheel[] {
+  const taken: string[] = [];
+  return wheels.map((wheel) => {
+    const title = uniqueWheelTitle(taken, wheel.title);
+    taken.push(title);
+    return title === wheel.title ? wheel : { ...wheel, title };
+  });
+}
+
 /**
  * Reads a stored or received library leniently: wheels that fail the structural check are
  * skipped, and when none is left the defaults stand. Never throws.
@@ -65,7 +76,7 @@ export function normalizeWheelLibrary(value: unknown): PersistedWheelLibrary {
   const palettes = Array.isArray(value.palettes)
     ? value.palettes.map(normalizePalette).filter((p): p is SavedPalette => p !== undefined)
     : [];
-  const list = wheels.length > 0 ? wheels : fallback.wheels;
+  const list = wheels.length > 0 ? withUniqueTitles(wheels) : fallback.wheels;
   const active =
     typeof value.activeWheelId === "string" && list.some((w) => w.id === value.activeWheelId)
       ? value.activeWheelId

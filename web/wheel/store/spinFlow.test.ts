@@ -56,6 +56,22 @@ describe("single-wheel spin", () => {
     expect(useWheelLibrary.getState().isSpinning).toBe(false);
   });
 
+  test("the history counts the entries at the time of the spin, not those added while it ran", async () => {
+    const wheel = freshWheel(["Ann", "Bo", "Cy"]);
+    let land = () => undefined as void;
+    unregister.push(
+      registerWheelAnimator(wheel.id, {
+        spin: (target) => new Promise((resolve) => (land = () => resolve(target.text))),
+      }),
+    );
+    const spin = spinActiveWheel();
+    useWheelLibrary.getState().bulkAddEntries(wheel.id, "Di\nEd");
+    land();
+    await spin;
+    expect(current(wheel.id).entries).toHaveLength(5);
+    expect(current(wheel.id).history[0]?.entryCount).toBe(3);
+  });
+
   test("a second trigger in the same instant is refused by the lock", async () => {
     freshWheel(["Ann", "Bo"]);
     const first = spinActiveWheel();

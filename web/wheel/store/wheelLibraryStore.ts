@@ -61,6 +61,17 @@ export interface ImportOptions {
   readonly activate?: boolean;
 }
 
+/** A list read from an entries file. */
+export interface ImportedEntryList {
+  readonly title: string;
+  readonly entries: ReadonlyArray<{
+    readonly text: string;
+    readonly weight?: number;
+    readonly enabled?: boolean;
+    readonly color?: string;
+  }>;
+}
+
 export interface WheelLibraryOperations {
   createWheel(title?: string, texts?: readonly string[], paletteId?: string): Wheel;
   applyPreset(title: string, texts: readonly string[], paletteId?: string): Wheel;
@@ -73,13 +84,10 @@ export interface WheelLibraryOperations {
   setWheelFolder(id: string, folder: string): void;
   setWheelTags(id: string, tags: readonly string[]): void;
   importWheel(wheel: unknown, options?: ImportOptions): Wheel | undefined;
+  /** Adds backup wheels (history and its entry ids kept); the first becomes active. */
   importWheels(wheels: readonly unknown[]): Wheel[];
-  importEntryLists(
-    lists: ReadonlyArray<{
-      title: string;
-      entries: ReadonlyArray<{ text: string; weight?: number }>;
-    }>,
-  ): Wheel[];
+  /** One new wheel per list with a non-blank entry; the first becomes active. */
+  importEntryLists(lists: readonly ImportedEntryList[], fallbackTitle?: string): Wheel[];
   replaceAll(library: unknown): void;
   setWheelCloudLink(
     id: string,
@@ -130,17 +138,19 @@ function titlesExcept(wheels: readonly Wheel[], exceptId?: string): string[] {
   return wheels.filter((w) => w.id !== exceptId).map((w) => w.title);
 }
 
-/** A copy with new ids for the wheel (and its entries unless the history comes along). */
+/**
+ * A copy with new ids for the wheel, and for its entries unless the history comes along: the
+ * receipts name entry ids, so they only replay against the same ids.
+ */
 function withNewIds(wheel: Wheel, keepHistory: boolean, title: string): Wheel {
-  const now = nowIso();
   const { cloudId: _a, cloudSyncedAt: _b, cloudUpdatedAt: _c, localOnly: _d, ...rest } = wheel;
+  const id = newId();
   return {
     ...rest,
-    id: newId(),
+    id,
     title,
     entries: keepHistory ? wheel.entries : wheel.entries.map((e) => ({ ...e, id: newId() })),
-    history: keepHistory ? wheel.history.map((h) => ({ ...h, id: newId() })) : [],
-    updatedAt: now,
+    history: keepHistory ? wheel.history.map((h) => ({ ...h, id: newId(), wheelId: id })) : [],
   };
 }
 
@@ -175,7 +185,12 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
     const wheel = normalizeWheel(raw);
     const wanted = wheel.title.trim() === "" ? fallbackTitle : wheel.title;
     const title = uniqueWheelTitle(titlesExcept(get().wheels), wanted);
-    const copy = withNewIds(wheel, keepHistory && wheel.history.length > 0, title);
+    const now = nowIso();
+    const copy = {
+      ...withNewIds(wheel, keepHistory && wheel.history.length > 0, title),
+      createdAt: now,
+      updatedAt: now,
+    };
     addWheel(copy, activate);
     return copy;
   };
@@ -247,25 +262,30 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
       );
     },
     importWheels(wheels) {
-      return wheels.map((w) => importOne(w, true, "Imported wheel", false));
+      return wheels.map((w, i) => importOne(w, true, "Imported wheel", i === 0));
     },
-    importEntryLists(lists) {
-      return lists.map((list) => {
-        const title = uniqueWheelTitle(titlesExcept(get().wheels), list.title || "Imported wheel");
+    importEntryLists(lists, fallbackTitle = "Imported wheel") {
+      const added: Wheel[] = [];
+      for (const list of lists) {
+        const now = nowIso();
+        const kept = list.entries.filter((e) => e.text.trim() !== "");
+        if (kept.length === 0) continue;
+        const wanted = list.title.trim() || fallbackTitle.trim() || "Imported wheel";
+        const title = uniqueWheelTitle(titlesExcept(get().wheels), wanted);
         const base = newWheel(title, []);
-        const entries = list.entries
-          .filter((e) => e.text.trim() !== "")
-          .map((e, i) => newEntry(e.text, i, { weight: e.weight }));
-        const weighted = entries.some((e) => e.weight !== 1);
+        const entries = kept.map((e, i) =>
+          newEntry(e.text, i, { weight: e.weight, enabled: e.enabled, color: e.color }, now),
+        );
         const wheel: Wheel = {
           ...base,
           iconId: iconForTitle(title),
           entries,
-          settings: { ...base.settings, weightedEntries: weighted },
+          settings: { ...base.settings, weightedEntries: entries.some((e) => e.weight !== 1) },
         };
-        addWheel(wheel, false);
-        return wheel;
-      });
+        addWheel(wheel, added.length === 0);
+        added.push(wheel);
+      }
+      return added;
     },
     replaceAll(library) {
       set(normalizeWheelLibrary(library));
@@ -358,7 +378,9 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
         wheelId,
         wheelTitle: wheel.title,
         spinNumber: largest + 1,
-        entryCount: wheel.entries.filter((e) => e.enabled !== false).length,
+        // The count at the time of the spin: the replay inputs are the wheel as it was drawn,
+        // while entries may have been added during the animation.
+        entryCount: inputs.entries.filter((e) => e.enabled !== false).length,
         winnerRemoved: wheel.settings.removeWinnerOnSpin,
         ...(verifiedId !== undefined ? { winnerEntryId: verifiedId } : {}),
         ...(place !== undefined ? { place } : {}),

@@ -6,15 +6,12 @@ import type { Wheel } from "../documents";
 
 const SHOWN = 12;
 
-/** The wheel's newest draws, each with its receipt. */
+/** The wheel's newest draws, each with its receipt (the settings panel's history section). */
 export function HistoryPanel({ wheel }: { wheel: Wheel }) {
   const { t, formatDateTime } = useI18n();
   const shown = wheel.history.slice(0, SHOWN);
   return (
-    <section className="studio-card history" aria-labelledby="history-title">
-      <h2 id="history-title" className="studio-card__title">
-        {t("history.title")}
-      </h2>
+    <div className="history">
       {shown.length === 0 ? (
         <div className="history__empty">
           <p>{t("history.empty")}</p>
@@ -52,6 +49,6 @@ export function HistoryPanel({ wheel }: { wheel: Wheel }) {
           ))}
         </ol>
       )}
-    </section>
+    </div>
   );
 }

@@ -1,21 +1,19 @@
-import { useState } from "react";
 import { useI18n } from "../../base";
 import {
   checkAndAnnounce,
   groupedCommitment,
   recordIdentity,
   statusText,
-  type ReceiptStatus,
+  useReceiptStatus,
 } from "../../ui";
 import type { HistoryEntry } from "../documents";
 
 /** The newest draw under the Spin button, with its receipt one click from a check. */
 export function LastDrawStrip({ entry }: { entry: HistoryEntry | undefined }) {
   const { t, formatDateTime } = useI18n();
-  const [status, setStatus] = useState<ReceiptStatus | null>(null);
+  const [current, remember] = useReceiptStatus(entry?.record ? recordIdentity(entry.record) : "");
   if (!entry) return null;
   const record = entry.record;
-  const current = status && record && status.recordId === recordIdentity(record) ? status : null;
   return (
     <div className="last-draw" data-testid="last-draw">
       <span className="last-draw__label">{t("result.lastDraw")}</span>
@@ -39,7 +37,7 @@ export function LastDrawStrip({ entry }: { entry: HistoryEntry | undefined }) {
           <button
             type="button"
             className="receipt__button"
-            onClick={() => setStatus(checkAndAnnounce(record, entry.recordInputs))}
+            onClick={() => remember(checkAndAnnounce(record, entry.recordInputs))}
           >
             {t("studio.checkRecord")}
           </button>

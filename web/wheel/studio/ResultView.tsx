@@ -1,4 +1,3 @@
-import { useEffect, useRef } from "react";
 import { useI18n } from "../../base";
 import { ReceiptSet, ReceiptTicket, copyText, recordIdentity } from "../../ui";
 import type { HistoryEntry, Wheel } from "../documents";
@@ -26,14 +25,7 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
   const { t, formatDateTime, formatNumber } = useI18n();
   const ordinal = useOrdinal();
   const wheels = useWheelLibrary((s) => s.wheels);
-  const card = useRef<HTMLDivElement>(null);
-  // The stage card sits under the wheel; bring it into view when a result arrives.
-  useEffect(() => {
-    const el = card.current;
-    if (variant !== "stage" || !el || typeof el.scrollIntoView !== "function") return;
-    const still = window.matchMedia?.("(prefers-reduced-motion: reduce)").matches;
-    el.scrollIntoView({ block: "nearest", behavior: still ? "auto" : "smooth" });
-  }, [entries, variant]);
+  // The card never scrolls the page: the wheel's landing under the pointer must stay in view.
   const first = entries[0];
   if (!first) return null;
   const ranked = entries.some((e) => e.place !== undefined);
@@ -96,19 +88,27 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
     );
   };
 
-  const wheel: Wheel | undefined = wheels.find((w) => w.id === first.wheelId);
-  const lastStanding =
-    wheel && eligibleCount(wheel) === 1
-      ? wheel.entries.find((e) => e.enabled && e.text.trim() !== "")
-      : undefined;
+  // Every wheel of the result, each once: any of them may be down to its last entry.
+  const resultWheels = [...new Set(entries.map((e) => e.wheelId))]
+    .map((id) => wheels.find((w) => w.id === id))
+    .filter((w): w is Wheel => w !== undefined);
+  const lastStanding = resultWheels
+    .filter((w) => eligibleCount(w) === 1)
+    .map((w) => ({
+      wheelId: w.id,
+      entry: w.entries.find((e) => e.enabled && e.text.trim() !== ""),
+    }))
+    .filter((x) => x.entry !== undefined);
+  const canSpinAgain = resultWheels.some((w) => eligibleCount(w) >= 2);
 
   return (
-    <div ref={card} className={`result result--${variant}`} data-testid={`result-${variant}`}>
-      <p className="result__heading">
-        {entries.length === 1
-          ? t("result.winnerDraw", { number: first.spinNumber })
-          : t("result.winners")}
-      </p>
+    <div className={`result result--${variant}`} data-testid={`result-${variant}`}>
+      {entries.length === 1 ? (
+        <p className="result__heading">{t("result.winnerDraw", { number: first.spinNumber })}</p>
+      ) : (
+        // The pop-up's own title already says "Winners".
+        variant === "stage" && <p className="result__heading">{t("result.winners")}</p>
+      )}
       {entries.length === 1 ? (
         <p className="result__winner" data-testid="result-winner">
           {first.winnerText}
@@ -130,18 +130,18 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
         </ol>
       )}
       <p className="result__meta">{meta}</p>
-      {lastStanding && (
-        <p className="result__last-standing">
-          {t("studio.lastStanding", { name: lastStanding.text })}{" "}
+      {lastStanding.map(({ wheelId, entry }) => (
+        <p key={wheelId} className="result__last-standing" data-testid="last-standing">
+          {t("studio.lastStanding", { name: entry?.text ?? "" })}{" "}
           <button
             type="button"
             className="studio-button studio-button--quiet"
-            onClick={() => openShareCard(championItems(lastStanding.text, shown))}
+            onClick={() => openShareCard(championItems(entry?.text ?? "", shown))}
           >
             {t("studio.shareChampion")}
           </button>
         </p>
-      )}
+      ))}
       {records.length === 1 && records[0]?.record ? (
         <ReceiptTicket
           record={records[0].record}
@@ -161,6 +161,8 @@ export function ResultView({ entries, onSpinAgain, onClose, variant }: ResultVie
         <button
           type="button"
           className="studio-button studio-button--primary"
+          data-testid="spin-again"
+          disabled={!canSpinAgain}
           onClick={onSpinAgain}
         >
           {t("studio.spinAgain")}

@@ -1,4 +1,5 @@
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, useState } from "react";
+import { isBackgroundAssetReference, resolveBackgroundAsset } from "../../library";
 import { WheelCanvas, type WheelCanvasHandle } from "../canvas/WheelCanvas";
 import type { Wheel } from "../documents";
 import { eligibleCount, registerWheelAnimator, studioEffects } from "../store";
@@ -8,6 +9,31 @@ interface WheelStageProps {
   readonly size: number;
   readonly highlightEntryId?: string | null;
   readonly onCenterSpin: () => void;
+}
+
+/**
+ * A logo address the canvas can load: device-stored images (asset references) are read back
+ * from the media store as temporary object addresses, released when no longer shown.
+ */
+function useLogoAddress(url: string | undefined): string | undefined {
+  const [resolved, setResolved] = useState<{ from: string; address: string } | null>(null);
+  useEffect(() => {
+    if (!url || !isBackgroundAssetReference(url)) return;
+    let live = true;
+    let objectUrl: string | null = null;
+    void resolveBackgroundAsset(url).then((address) => {
+      if (address?.startsWith("blob:")) objectUrl = address;
+      if (live && address) setResolved({ from: url, address });
+      else if (objectUrl) URL.revokeObjectURL(objectUrl);
+    });
+    return () => {
+      live = false;
+      if (objectUrl) URL.revokeObjectURL(objectUrl);
+    };
+  }, [url]);
+  if (!url) return undefined;
+  if (!isBackgroundAssetReference(url)) return url;
+  return resolved?.from === url ? resolved.address : undefined;
 }
 
 /** One wheel on screen, offered to the spin flow as the animator of that wheel. */
@@ -26,6 +52,7 @@ export function WheelStage({ wheel, size, highlightEntryId, onCenterSpin }: Whee
     [wheel.id],
   );
   const s = wheel.settings;
+  const logo = useLogoAddress(s.centerLogoUrl);
   return (
     <WheelCanvas
       ref={canvas}
@@ -38,7 +65,7 @@ export function WheelStage({ wheel, size, highlightEntryId, onCenterSpin }: Whee
       segmentStyle={s.segmentStyle}
       labelMode={s.labelMode}
       fontFamily={s.fontFamily}
-      {...(s.centerLogoUrl ? { centerLogoUrl: s.centerLogoUrl } : {})}
+      {...(logo ? { centerLogoUrl: logo } : {})}
       highlightEntryId={highlightEntryId ?? null}
       disabled={eligibleCount(wheel) < 2}
       reducedMotion={() => studioEffects().reducedMotion()}

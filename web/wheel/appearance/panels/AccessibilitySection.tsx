@@ -25,10 +25,10 @@ export function AccessibilitySection() {
           checked={highContrast}
           onChange={(e) => store.setHighContrast(e.target.checked)}
         />
-        {t("settings.highContrast")}
+        <span>{t("settings.highContrast")}</span>
       </label>
       <label className="appearance-field">
-        {t("settings.colorBlindCheck")}
+        <span>{t("settings.colorBlindCheck")}</span>
         <select
           value={colorBlindMode}
           onChange={(e) => store.setColorBlindMode(e.target.value as ColorBlindMode)}
@@ -46,7 +46,7 @@ export function AccessibilitySection() {
           checked={reduceMotion}
           onChange={(e) => store.setReduceMotion(e.target.checked)}
         />
-        {t("settings.reduceMotion")}
+        <span>{t("settings.reduceMotion")}</span>
       </label>
       <label className="appearance-toggle">
         <input
@@ -54,7 +54,7 @@ export function AccessibilitySection() {
           checked={stageGlass}
           onChange={(e) => store.setStageGlass(e.target.checked)}
         />
-        {t("settings.stageGlass")}
+        <span>{t("settings.stageGlass")}</span>
       </label>
     </div>
   );

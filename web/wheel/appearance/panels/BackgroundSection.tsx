@@ -1,7 +1,8 @@
-import { useEffect, useState, type ChangeEvent } from "react";
+import { useEffect, useState } from "react";
+import { ImageUp, RotateCcw } from "lucide-react";
 import { imageUploadErrorKey, uploadBackgroundImage } from "../../../library";
 import { isDesktopHost, t, useLocaleSnapshot } from "../../../base";
-import { showToast } from "../../../ui";
+import { FileButton, showToast } from "../../../ui";
 import { appearanceStoreApi, useAppearance } from "../appearanceStore";
 import { searchMedia, type MediaItem } from "../mediaSearch";
 import { retainedBackgroundReferences } from "./retainedReferences";
@@ -35,10 +36,7 @@ export function BackgroundSection({ mediaSearchAbsent = isDesktopHost }: Backgro
     };
   }, [provider, query, mediaSearchAbsent]);
 
-  async function upload(event: ChangeEvent<HTMLInputElement>) {
-    const file = event.target.files?.[0];
-    event.target.value = "";
-    if (!file) return;
+  async function upload(file: File) {
     try {
       const uploaded = await uploadBackgroundImage(file, {
         kind: "page",
@@ -75,7 +73,11 @@ export function BackgroundSection({ mediaSearchAbsent = isDesktopHost }: Backgro
 
   return (
     <div className="appearance-section" data-testid="background-section">
-      <div role="radiogroup" aria-label={t("settings.pageBackground")}>
+      <div
+        className="appearance-choices"
+        role="radiogroup"
+        aria-label={t("settings.pageBackground")}
+      >
         {(["solid", "gradient", "image"] as const).map((type) => (
           <label key={type} className="appearance-toggle">
             <input
@@ -84,13 +86,13 @@ export function BackgroundSection({ mediaSearchAbsent = isDesktopHost }: Backgro
               checked={background.type === type}
               onChange={() => store.setPageBackground({ type })}
             />
-            {t(`settings.background.${type}`)}
+            <span>{t(`settings.background.${type}`)}</span>
           </label>
         ))}
       </div>
       {background.type === "solid" && (
         <label className="appearance-field">
-          {t("settings.background.color")}
+          <span>{t("settings.background.color")}</span>
           <input
             type="color"
             value={background.color}
@@ -101,7 +103,7 @@ export function BackgroundSection({ mediaSearchAbsent = isDesktopHost }: Backgro
       {background.type === "gradient" && (
         <>
           <label className="appearance-field">
-            {t("settings.background.from")}
+            <span>{t("settings.background.from")}</span>
             <input
               type="color"
               value={background.from}
@@ -109,7 +111,7 @@ export function BackgroundSection({ mediaSearchAbsent = isDesktopHost }: Backgro
             />
           </label>
           <label className="appearance-field">
-            {t("settings.background.to")}
+            <span>{t("settings.background.to")}</span>
             <input
               type="color"
               value={background.to}
@@ -120,10 +122,15 @@ export function BackgroundSection({ mediaSearchAbsent = isDesktopHost }: Backgro
       )}
       {background.type === "image" && (
         <>
-          <label className="appearance-field">
+          <FileButton
+            accept="image/*"
+            className="studio-button"
+            testId="background-upload"
+            onFile={upload}
+          >
+            <ImageUp aria-hidden="true" size={15} />
             {t("settings.background.upload")}
-            <input type="file" accept="image/*" onChange={(e) => void upload(e)} />
-          </label>
+          </FileButton>
           <div className="appearance-search">
             <select value={provider} onChange={(e) => setProvider(e.target.value)}>
               {["curated", "openverse", "pexels", "pixabay", "unsplash"].map((id) => (
@@ -154,7 +161,12 @@ export function BackgroundSection({ mediaSearchAbsent = isDesktopHost }: Backgro
           )}
         </>
       )}
-      <button type="button" onClick={() => store.resetPageBackground()}>
+      <button
+        type="button"
+        className="studio-button studio-button--quiet"
+        onClick={() => store.resetPageBackground()}
+      >
+        <RotateCcw aria-hidden="true" size={15} />
         {t("settings.background.reset")}
       </button>
     </div>

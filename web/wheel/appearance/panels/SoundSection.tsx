@@ -1,6 +1,7 @@
-import { useState, type ChangeEvent } from "react";
+import { useState } from "react";
+import { Music } from "lucide-react";
 import { t, useLocaleSnapshot } from "../../../base";
-import { showToast } from "../../../ui";
+import { FileButton, showToast } from "../../../ui";
 import type { Wheel } from "../../documents";
 import { useWheelLibrary } from "../../store";
 import {
@@ -20,10 +21,7 @@ export function SoundSection({ wheel }: { readonly wheel: Wheel }) {
   const updateSettings = useWheelLibrary((s) => s.updateSettings);
   const [busy, setBusy] = useState(false);
 
-  async function upload(kind: SoundKind, event: ChangeEvent<HTMLInputElement>) {
-    const file = event.target.files?.[0];
-    event.target.value = "";
-    if (!file) return;
+  async function upload(kind: SoundKind, file: File) {
     setBusy(true);
     try {
       const record = await uploadCustomSound(kind, file);
@@ -50,7 +48,7 @@ export function SoundSection({ wheel }: { readonly wheel: Wheel }) {
   return (
     <div className="appearance-section" data-testid="sound-section">
       <label className="appearance-field">
-        {t("settings.soundPack")}
+        <span>{t("settings.soundPack")}</span>
         <select
           value={wheel.settings.soundPack}
           onChange={(e) => {
@@ -68,20 +66,28 @@ export function SoundSection({ wheel }: { readonly wheel: Wheel }) {
       </label>
       {(["tick", "win"] as const).map((kind) => (
         <div key={kind} className="appearance-field">
-          <label>
-            {t(`settings.customSound.${kind}`)}
-            <input
-              type="file"
+          <span>{t(`settings.customSound.${kind}`)}</span>
+          <div className="settings-row">
+            <FileButton
               accept="audio/*"
+              className="studio-button"
               disabled={busy}
-              onChange={(e) => void upload(kind, e)}
-            />
-          </label>
-          {wheel.settings[ID_FIELD[kind]] && (
-            <button type="button" onClick={() => void clear(kind)}>
-              {t("settings.customSound.clear")}
-            </button>
-          )}
+              testId={`sound-upload-${kind}`}
+              onFile={(file) => upload(kind, file)}
+            >
+              <Music aria-hidden="true" size={15} />
+              {t("settings.customSound.choose")}
+            </FileButton>
+            {wheel.settings[ID_FIELD[kind]] && (
+              <button
+                type="button"
+                className="studio-button studio-button--quiet"
+                onClick={() => void clear(kind)}
+              >
+                {t("settings.customSound.clear")}
+              </button>
+            )}
+          </div>
         </div>
       ))}
     </div>

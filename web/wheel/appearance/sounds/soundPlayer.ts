@@ -14,12 +14,19 @@ import { whoosh, type Voice } from "./synth";
 const CLASSIC_TICK_GAP_S = 0.028;
 const CUSTOM_GAIN = 0.85;
 
-/** A custom sound ready to play: a decoded buffer, else a media element address. */
-export type CustomSound = { readonly buffer: AudioBuffer } | { readonly url: string };
+/**
+ * A custom sound ready to play: a decoded buffer, else a media element address. `id` is the
+ * stored sound it came from; a wheel naming another (or none) keeps its pack's sound.
+ */
+export type CustomSound = ({ readonly buffer: AudioBuffer } | { readonly url: string }) & {
+  readonly id?: string;
+};
 
 export interface SoundSettings {
   readonly soundEnabled?: boolean;
   readonly soundPack?: unknown;
+  readonly customTickSoundId?: string;
+  readonly customWinSoundId?: string;
 }
 
 /**
@@ -101,6 +108,15 @@ export class SoundPlayer {
     }
   }
 
+  /** The loaded custom sound of `kind` when it is the one these settings name. */
+  private custom(kind: "tick" | "win", settings: SoundSettings): CustomSound | null {
+    const sound = kind === "tick" ? this.customTick : this.customWin;
+    if (!sound) return null;
+    if (sound.id === undefined) return sound;
+    const wanted = kind === "tick" ? settings.customTickSoundId : settings.customWinSoundId;
+    return wanted === sound.id ? sound : null;
+  }
+
   setCustomSounds(sounds: { tick?: CustomSound | null; win?: CustomSound | null }): void {
     if ("tick" in sounds) this.customTick = sounds.tick ?? null;
     if ("win" in sounds) this.customWin = sounds.win ?? null;
@@ -146,9 +162,10 @@ export class SoundPlayer {
   tick(settings: SoundSettings, speed: number): void {
     this.run(settings, (ctx, pack) => {
       const now = ctx.currentTime;
-      if (this.customTick) {
+      const custom = this.custom("tick", settings);
+      if (custom) {
         this.lastTick?.stop(now);
-        this.lastTick = this.playCustom(ctx, this.customTick);
+        this.lastTick = this.playCustom(ctx, custom);
         return;
       }
       if (pack === "classic") {
@@ -177,7 +194,8 @@ export class SoundPlayer {
   /** The pack's chord, or the custom win sound in its place. */
   winChord(settings: SoundSettings): void {
     this.run(settings, (ctx, pack) => {
-      if (this.customWin) this.winVoices.push(this.playCustom(ctx, this.customWin));
+      const custom = this.custom("win", settings);
+      if (custom) this.winVoices.push(this.playCustom(ctx, custom));
       else {
         const out = pack === "classic" ? this.classicOut()! : this.out()!;
         this.winVoices.push(playWinChord(ctx, out, pack, ctx.currentTime));
@@ -188,7 +206,7 @@ export class SoundPlayer {
   /** The sparkle run; a custom win sound replaces it. */
   winSparkle(settings: SoundSettings, delaySeconds = 0): void {
     this.run(settings, (ctx, pack) => {
-      if (this.customWin) return;
+      if (this.custom("win", settings)) return;
       this.winVoices.push(playWinSparkle(ctx, this.out()!, pack, ctx.currentTime + delaySeconds));
     });
   }

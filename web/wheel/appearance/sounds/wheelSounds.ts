@@ -13,12 +13,12 @@ async function prepare(
   if (ctx) {
     try {
       const bytes = await (await fetch(address)).arrayBuffer();
-      return { buffer: await ctx.decodeAudioData(bytes) };
+      return { buffer: await ctx.decodeAudioData(bytes), id: record.id };
     } catch {
       // Some formats only play through a media element.
     }
   }
-  return { url: address };
+  return { url: address, id: record.id };
 }
 
 /** Loads a wheel's custom tick and win sounds into the player (none clears them). */

@@ -1,0 +1,135 @@
+import { useEffect, useRef, useState, type RefObject } from "react";
+import { useI18n } from "../../base";
+import type { Wheel } from "../documents";
+import { useWheelLibrary } from "../store";
+import { lineDots, visibleRows } from "./entryFigures";
+
+const APPLY_AFTER_MS = 300;
+const LINE_HEIGHT = 24;
+
+/**
+ * Calls `flush` before the page is hidden or left. Capturing on the window runs it ahead of the
+ * storage writer's own flush (bound on the document and in the bubbling phase), so the last
+ * typed line is part of what is written.
+ */
+function useFlushOnLeave(flush: () => void) {
+  const latest = useRef(flush);
+  useEffect(() => {
+    latest.current = flush;
+  });
+  useEffect(() => {
+    const onVisibility = () => {
+      if (document.visibilityState === "hidden") latest.current();
+    };
+    const onLeave = () => latest.current();
+    window.addEventListener("visibilitychange", onVisibility, true);
+    window.addEventListener("pagehide", onLeave, true);
+    window.addEventListener("beforeunload", onLeave, true);
+    return () => {
+      window.removeEventListener("visibilitychange", onVisibility, true);
+      window.removeEventListener("pagehide", onLeave, true);
+      window.removeEventListener("beforeunload", onLeave, true);
+    };
+  }, []);
+}
+
+/** The list editor: one entry per line with its slice colour beside it. */
+export function EntriesListView({
+  wheel,
+  areaRef,
+}: {
+  readonly wheel: Wheel;
+  readonly areaRef: RefObject<HTMLTextAreaElement | null>;
+}) {
+  const { t } = useI18n();
+  const setEntryLines = useWheelLibrary((s) => s.setEntryLines);
+  const stored = wheel.entries.map((e) => e.text).join("\n");
+  const [draft, setDraft] = useState<string | null>(null);
+  const [scroll, setScroll] = useState({ top: 0, height: 240 });
+  const timer = useRef<number | undefined>(undefined);
+  const pending = useRef<{ wheelId: string; text: string } | null>(null);
+
+  const flush = () => {
+    window.clearTimeout(timer.current);
+    const p = pending.current;
+    pending.current = null;
+    if (p) setEntryLines(p.wheelId, p.text);
+  };
+  useFlushOnLeave(flush);
+
+  // Switching wheels (or leaving) applies what was typed to the wheel it was typed for.
+  useEffect(
+    () => () => {
+      flush();
+      setDraft(null);
+    },
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [wheel.id],
+  );
+
+  const text = draft ?? stored;
+  const lines = text.split(/\r?\n/);
+  const dots = lineDots(lines, wheel);
+  const { start, end } = visibleRows(lines.length, scroll.top, scroll.height, LINE_HEIGHT);
+
+  return (
+    <div className="entries-list">
+      <label className="entries__label" htmlFor="entries-text">
+        {t("entries.listLabel")}
+      </label>
+      <div className="entries-list__field">
+        <div className="entries-list__gutter" aria-hidden="true">
+          <div
+            className="entries-list__dots"
+            style={{
+              height: lines.length * LINE_HEIGHT,
+              transform: `translateY(${-scroll.top}px)`,
+            }}
+          >
+            {dots
+              .slice(start, end)
+              .map((dot, i) =>
+                dot ? (
+                  <span
+                    key={start + i}
+                    className={`entries-list__dot${dot.off ? " entries-list__dot--off" : ""}`}
+                    data-testid="entry-dot"
+                    style={{ top: (start + i) * LINE_HEIGHT, ["--dot" as string]: dot.color }}
+                  />
+                ) : null,
+              )}
+          </div>
+        </div>
+        <textarea
+          ref={areaRef}
+          id="entries-text"
+          className="entries__text"
+          data-testid="entries-text"
+          spellCheck={false}
+          wrap="off"
+          value={text}
+          style={{ lineHeight: `${LINE_HEIGHT}px` }}
+          onScroll={(event) =>
+            setScroll({
+              top: event.currentTarget.scrollTop,
+              height: event.currentTarget.clientHeight,
+            })
+          }
+          onChange={(event) => {
+            const value = event.target.value;
+            setDraft(value);
+            pending.current = { wheelId: wheel.id, text: value };
+            window.clearTimeout(timer.current);
+            timer.current = window.setTimeout(flush, APPLY_AFTER_MS);
+          }}
+          onBlur={() => {
+            flush();
+            setDraft(null);
+          }}
+          rows={10}
+        />
+      </div>
+      <p className="studio-muted entries__hint">{t("entries.listHint")}</p>
+    </div>
+  );
+}

@@ -1,0 +1,147 @@
+import {
+  ImportFileError,
+  downloadText,
+  exportFileName,
+  backupWheels,
+  importKindOf,
+  readJsonFile,
+  readListsFile,
+  readSpreadsheetFile,
+  writeBackup,
+  writeEntriesCsv,
+  writeEntriesText,
+  type ImportFile,
+} from "../../library";
+import { t } from "../../base";
+import { showToast } from "../../ui";
+import { isWheelShaped, nowIso, type Wheel } from "../documents";
+import { activeWheel, useWheelLibrary } from "../store";
+
+// What the studio's import and export buttons do: files in through the library's careful
+// readers, documents changed only through the wheel library's operations.
+
+const fail = (key: string) => showToast(t(key), "error");
+
+/** The texts an import adds to the open wheel, in file order. */
+async function valuesOf(file: ImportFile): Promise<string[]> {
+  const kind = importKindOf(file);
+  if (kind === "spreadsheet") return readSpreadsheetFile(file);
+  const lists = await readListsFile(file, kind === "csv" ? "csv" : "text");
+  return lists.flatMap((list) => list.entries.map((e) => e.text));
+}
+
+/** The entries panel's "CSV or Excel": appends the file's values to the wheel as pasted lines. */
+export async function importIntoWheel(wheelId: string, file: ImportFile): Promise<number> {
+  let values: string[];
+  try {
+    values = await valuesOf(file);
+  } catch (error) {
+    if (!(error instanceof ImportFileError)) console.error(error);
+    fail("toast.sheetImportFailed");
+    return 0;
+  }
+  const lines = values.map((v) => v.replace(/\s*[\r\n]+\s*/g, " ").trim()).filter((v) => v !== "");
+  if (lines.length === 0) {
+    fail("toast.importNoEntries");
+    return 0;
+  }
+  const store = useWheelLibrary.getState();
+  const before = store.wheels.find((w) => w.id === wheelId)?.entries.length ?? 0;
+  store.bulkAddEntries(wheelId, lines.join("\n"));
+  const after = useWheelLibrary.getState().wheels.find((w) => w.id === wheelId)?.entries.length;
+  const added = (after ?? before) - before;
+  showToast(t("toast.entriesImported", { count: added }), "success");
+  return added;
+}
+
+function baseName(name: string): string {
+  const dot = name.lastIndexOf(".");
+  return (dot > 0 ? name.slice(0, dot) : name).trim();
+}
+
+/** The studio's import: a backup adds its wheels, a CSV or text file one wheel per list. */
+export async function importIntoLibrary(file: ImportFile): Promise<Wheel[]> {
+  const kind = importKindOf(file);
+  try {
+    if (kind === "json") {
+      let parsed: unknown;
+      try {
+        parsed = await readJsonFile(file);
+      } catch (error) {
+        if (error instanceof ImportFileError && error.code !== "unreadable") throw error;
+        fail("toast.backupUnreadable");
+        return [];
+      }
+      const reading = backupWheels(parsed, isWheelShaped);
+      if (!reading.ok) {
+        fail("toast.backupNotRecognised");
+        return [];
+      }
+      const added = useWheelLibrary.getState().importWheels(reading.wheels);
+      showToast(t("toast.wheelsImported"), "success");
+      return added;
+    }
+    const lists = await readListsFile(file, kind === "csv" ? "csv" : "text");
+    const count = lists.reduce((n, list) => n + list.entries.length, 0);
+    if (count === 0) {
+      fail("toast.importNoEntries");
+      return [];
+    }
+    const added = useWheelLibrary.getState().importEntryLists(lists, baseName(file.name));
+    const imported = added.reduce((n, w) => n + w.entries.length, 0);
+    showToast(t("toast.entriesImported", { count: imported }), "success");
+    return added;
+  } catch (error) {
+    if (!(error instanceof ImportFileError)) console.error(error);
+    fail("toast.sheetImportFailed");
+    return [];
+  }
+}
+
+export type ExportScope = "selected" | "all";
+
+/** The wheels an export takes: ticked (enabled) ones or all of them. */
+export function wheelsFor(scope: ExportScope): readonly Wheel[] {
+  const wheels = useWheelLibrary.getState().wheels;
+  return scope === "all" ? wheels : wheels.filter((w) => w.enabled);
+}
+
+function exportName(scope: ExportScope | "entries", wheels: readonly Wheel[]): string {
+  if (scope === "all") return "All Wheel Spins";
+  if (wheels.length === 1) return (wheels[0] as Wheel).title;
+  return "Selected Wheel Spins";
+}
+
+/** Saves a backup of the chosen wheels. */
+export function exportBackup(scope: ExportScope, now = new Date()): boolean {
+  const wheels = wheelsFor(scope);
+  if (wheels.length === 0) {
+    fail("toast.noWheelsSelected");
+    return false;
+  }
+  const name = exportFileName(exportName(scope, wheels), now, "json", "Wheel Spin");
+  downloadText(writeBackup(wheels, nowIso()), name, "application/json");
+  showToast(t("toast.backupExported"), "success");
+  return true;
+}
+
+/** Saves the entries of the enabled wheels (the active one when none is) as CSV or text. */
+export function exportEntries(format: "csv" | "txt", now = new Date()): boolean {
+  const state = useWheelLibrary.getState();
+  const enabled = state.wheels.filter((w) => w.enabled);
+  const active = activeWheel(state);
+  const wheels = enabled.length > 0 ? enabled : active ? [active] : [];
+  if (wheels.length === 0) {
+    fail("toast.noWheelsToExport");
+    return false;
+  }
+  const name = exportFileName(exportName("entries", wheels), now, format, "Wheel Spin");
+  if (format === "csv") {
+    downloadText(writeEntriesCsv(wheels), name, "text/csv");
+    showToast(t("toast.entriesExportedCsv"), "success");
+  } else {
+    downloadText(writeEntriesText(wheels), name, "text/plain");
+    showToast(t("toast.entriesExportedTxt"), "success");
+  }
+  return true;
+}

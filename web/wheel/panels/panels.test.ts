@@ -1,0 +1,154 @@
+import { describe, expect, test } from "vitest";
+import { newWheel, type HistoryEntry, type Wheel } from "../documents";
+import { chanceDigits, duplicateCount, entryChances, lineDots, visibleRows } from "./entryFigures";
+import { historyClipboardCsv, historyFileCsv, historyFileName } from "./historyExport";
+import {
+  DEFAULT_LAYOUT,
+  SECTION_IDS,
+  dropSection,
+  moveSection,
+  readPanelLayout,
+  setSectionHidden,
+} from "./panelLayout";
+
+const rest = SECTION_IDS.filter((id) => id !== "wheel" && id !== "history");
+
+describe("settings panel layout", () => {
+  test.each([
+    ["nothing stored", null, DEFAULT_LAYOUT],
+    ["unreadable text", "{oops", DEFAULT_LAYOUT],
+    ["an array", "[]", DEFAULT_LAYOUT],
+    [
+      "an unknown id dropped, a missing one appended at the end",
+      JSON.stringify({ order: [...SECTION_IDS.slice(0, -1), "mystery"], hidden: [] }),
+      { order: SECTION_IDS, hidden: [] },
+    ],
+    [
+      "repeats dropped, hidden kept",
+      JSON.stringify({ order: ["history", "wheel", "history"], hidden: ["sound", "sound", "x"] }),
+      { order: ["history", "wheel", ...rest], hidden: ["sound"] },
+    ],
+    [
+      "hidden not a list",
+      JSON.stringify({ order: ["wheel"], hidden: "sound" }),
+      { order: ["wheel", ...SECTION_IDS.filter((id) => id !== "wheel")], hidden: [] },
+    ],
+  ])("%s", (_name, text, layout) => {
+    expect(readPanelLayout(text)).toEqual(layout);
+  });
+
+  test("moving swaps with the visible neighbour, hidden sections are stepped over", () => {
+    const layout = setSectionHidden(DEFAULT_LAYOUT, "appearance", true);
+    expect(moveSection(layout, "background", -1).order.slice(0, 4)).toEqual([
+      "palettes",
+      "background",
+      "appearance",
+      "wheel",
+    ]);
+    expect(moveSection(layout, "palettes", -1)).toBe(layout);
+    expect(moveSection(layout, "folder", 1)).toBe(layout);
+  });
+
+  test("dropping inserts before or after the target; hiding and showing", () => {
+    expect(dropSection(DEFAULT_LAYOUT, "folder", "palettes", false).order[0]).toBe("folder");
+    expect(dropSection(DEFAULT_LAYOUT, "palettes", "wheel", true).order.slice(0, 2)).toEqual([
+      "wheel",
+      "palettes",
+    ]);
+    const hidden = setSectionHidden(DEFAULT_LAYOUT, "sound", true);
+    expect(hidden.hidden).toEqual(["sound"]);
+    expect(setSectionHidden(hidden, "sound", false).hidden).toEqual([]);
+  });
+});
+
+const entry = (over: Partial<HistoryEntry>): HistoryEntry => ({
+  id: "h",
+  winnerText: "Ann",
+  timestamp: "2026-06-11T09:05:00.000Z",
+  wheelId: "w",
+  wheelTitle: "Quiz",
+  spinNumber: 1,
+  entryCount: 4,
+  winnerRemoved: false,
+  ...over,
+});
+
+describe("history exports", () => {
+  const history = [
+    entry({ spinNumber: 2, winnerText: 'Say "hi" \\ now', winnerRemoved: true }),
+    entry({ spinNumber: 1, wheelTitle: "Quiz, round 1" }),
+  ];
+  test("Copy CSV: JSON strings, newest first, no final line feed", () => {
+    expect(historyClipboardCsv(history)).toBe(
+      "spin,winner,wheel,timestamp\n" +
+        '2,"Say \\"hi\\" \\\\ now","Quiz",2026-06-11T09:05:00.000Z\n' +
+        '1,"Ann","Quiz, round 1",2026-06-11T09:05:00.000Z',
+    );
+  });
+  test("Export: six JSON values per line", () => {
+    expect(historyFileCsv(history).split("\n")).toEqual([
+      "spin,winner,wheel,timestamp,entries,winner_removed",
+      '2,"Say \\"hi\\" \\\\ now","Quiz","2026-06-11T09:05:00.000Z",4,true',
+      '1,"Ann","Quiz, round 1","2026-06-11T09:05:00.000Z",4,false',
+    ]);
+  });
+  test("file name from the title, then winners and the local time", () => {
+    expect(historyFileName("Quiz: Friday?", new Date(2026, 0, 2, 3, 4))).toBe(
+      "Quiz- Friday- winners 2026-01-02 03-04.csv",
+    );
+  });
+});
+
+function wheelOf(texts: string[], weights?: number[], enabled?: boolean[]): Wheel {
+  const w = newWheel("W", texts);
+  return {
+    ...w,
+    entries: w.entries.map((e, i) => ({
+      ...e,
+      weight: weights?.[i] ?? 1,
+      enabled: enabled?.[i] ?? true,
+    })),
+    settings: { ...w.settings, weightedEntries: weights !== undefined, colorPalette: ["#A", "#B"] },
+  };
+}
+
+describe("entry figures", () => {
+  test("duplicates count repeated non-blank texts, ignoring case and blanks around", () => {
+    expect(duplicateCount(wheelOf(["Ann", " ann ", "ANN", "Bo"]))).toBe(2);
+    expect(duplicateCount(wheelOf(["Ann", "Bo"]))).toBe(0);
+  });
+
+  test("chances use the stored weights over the eligible entries; off entries have none", () => {
+    const wheel = wheelOf(["A", "B", "C", "D"], [1, 3, 0.5, 196], [true, true, true, false]);
+    const chances = [...entryChances(wheel).values()];
+    expect(chances.map((p) => Math.round(p * 1000) / 1000)).toEqual([22.222, 66.667, 11.111, 0]);
+    const equal = [...entryChances(wheelOf(["A", "B", "C", "D"])).values()];
+    expect(equal).toEqual([25, 25, 25, 25]);
+    expect([0, 0.4, 1, 33.3].map(chanceDigits)).toEqual([0, 1, 0, 0]);
+  });
+
+  test("list dots follow the non-blank lines; an off entry keeps its colour or the first", () => {
+    const wheel = wheelOf(["A", "B", "C", "D"], undefined, [true, false, true, true]);
+    const coloured = {
+      ...wheel,
+      entries: wheel.entries.map((e, i) => (i === 3 ? { ...e, color: "#FFF" } : e)),
+    };
+    expect(lineDots(["A", "", "B", "C", "D", "E"], coloured)).toEqual([
+      { color: "#A", off: false },
+      null,
+      { color: "#A", off: true },
+      { color: "#B", off: false },
+      { color: "#FFF", off: false },
+      { color: "#B", off: false },
+    ]);
+  });
+
+  test.each([
+    [10_000, 0, 600, { start: 0, end: 19 }],
+    [10_000, 56 * 100, 560, { start: 92, end: 118 }],
+    [20, 0, 5600, { start: 0, end: 20 }],
+    [10_000, 56 * 10_000, 560, { start: 9992, end: 10_000 }],
+  ])("of %i rows at %i px in %i px, rows %j are built", (count, top, height, range) => {
+    expect(visibleRows(count, top, height)).toEqual(range);
+  });
+});
