@@ -163,9 +163,8 @@ test("hostile files are refused with their message and change nothing", async ()
     expect(await page.locator("[data-testid=entries-count]").textContent()).toBe(
       "2 enabled / 2 total.",
     );
-    await page.evaluate(() =>
-      document.querySelectorAll("[data-testid=toast]").forEach((t) => t.remove()),
-    );
+    // The next refusal must be a toast of its own.
+    await toast(page, "Could not import that file").waitFor({ state: "detached" });
   }
   // 50 MB goes through a file on disk: the browser reads it, the studio refuses it by its size.
   const huge = join(await mkdtemp(join(tmpdir(), "turnaki-")), "huge.csv");

@@ -1,7 +1,7 @@
 // The wheel studio's public surface; other folders import from here only.
 export { WheelStudio } from "./WheelStudio";
 // Panels the Slots tool shares with Wheel Spin.
-export { EntriesEditor } from "./studio/EntriesEditor";
+export { EntriesPanel as EntriesEditor } from "./panels";
 export { HistoryPanel } from "./studio/HistoryPanel";
 export { ResultView } from "./studio/ResultView";
 export * from "./documents";

@@ -6,12 +6,15 @@ import type { Wheel } from "../documents";
 
 const SHOWN = 12;
 
-/** The wheel's newest draws, each with its receipt (the settings panel's history section). */
-export function HistoryPanel({ wheel }: { wheel: Wheel }) {
+/**
+ * The wheel's newest draws, each with its receipt. Framed as its own card (Slots), or bare
+ * inside the settings panel's history section, which brings its own title.
+ */
+export function HistoryPanel({ wheel, framed = true }: { wheel: Wheel; framed?: boolean }) {
   const { t, formatDateTime } = useI18n();
   const shown = wheel.history.slice(0, SHOWN);
-  return (
-    <div className="history">
+  const body = (
+    <>
       {shown.length === 0 ? (
         <div className="history__empty">
           <p>{t("history.empty")}</p>
@@ -49,6 +52,15 @@ export function HistoryPanel({ wheel }: { wheel: Wheel }) {
           ))}
         </ol>
       )}
-    </div>
+    </>
+  );
+  if (!framed) return <div className="history">{body}</div>;
+  return (
+    <section className="studio-card history" aria-labelledby="history-title">
+      <h2 id="history-title" className="studio-card__title">
+        {t("history.title")}
+      </h2>
+      {body}
+    </section>
   );
 }

@@ -11,7 +11,7 @@ import { historyClipboardCsv, historyFileCsv, historyFileName } from "../history
 export function HistorySection({ wheel }: { readonly wheel: Wheel }) {
   const { t } = useI18n();
   const clearHistory = useWheelLibrary((s) => s.clearHistory);
-  if (wheel.history.length === 0) return <HistoryPanel wheel={wheel} />;
+  if (wheel.history.length === 0) return <HistoryPanel wheel={wheel} framed={false} />;
   return (
     <div className="history-section">
       <div className="settings-row">
@@ -54,7 +54,7 @@ export function HistorySection({ wheel }: { readonly wheel: Wheel }) {
           {t("settings.clearHistory")}
         </button>
       </div>
-      <HistoryPanel wheel={wheel} />
+      <HistoryPanel wheel={wheel} framed={false} />
     </div>
   );
 }
