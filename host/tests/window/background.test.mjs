@@ -19,12 +19,14 @@ function uniformColour({ rgb }) {
   return hex(rgb, 0);
 }
 
-// Before GTK's first draw an X window holds nothing of its own (black under Xvfb).
-const firstFrame = (host) =>
-  eventually("the window's first frame", () => {
-    const colour = uniformColour(host.screenshot());
-    return colour !== "#000000" && colour;
-  });
+// The window as soon as it is on screen: one flat colour, whatever it is, never black (an X
+// window that GTK has not drawn yet shows black under Xvfb unless it has a background of its own).
+function firstFrame(host) {
+  const colour = uniformColour(host.screenshot());
+  assert.ok(colour, "the window shows one colour before any page exists");
+  assert.notEqual(colour, "#000000");
+  return colour;
+}
 
 // Loads the page, looking at the window until the front end is up: every frame that is one flat
 // colour must be `expected`. Returns the page's own root background.
@@ -65,7 +67,7 @@ after(async () => {
 
 test("a first start opens in the default theme's background, and so does the page", async () => {
   host = await Host.start(home, { hold: true });
-  const first = await firstFrame(host);
+  const first = firstFrame(host);
   assert.equal(await loadWatching(host, first), first);
 });
 
@@ -91,6 +93,6 @@ test("after the dark theme is chosen, the next start opens in the dark backgroun
   await host.stop();
 
   host = await Host.start(home, { hold: true });
-  assert.equal(await firstFrame(host), dark);
+  assert.equal(firstFrame(host), dark);
   assert.equal(await loadWatching(host, dark), dark);
 });

@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/x11/gdkx.h>
+#endif
 #include <webkit/webkit.h>
 
 #include <csignal>
@@ -63,6 +66,7 @@ class GtkPlatform final : public Platform {
                                     WebKitScriptMessageReply* reply, gpointer self);
   static void on_url_opened(GObject*, GAsyncResult* result, gpointer pending);
   static void on_background_message(WebKitUserContentManager*, JSCValue* message, gpointer self);
+  static void on_window_realized(GtkWidget* window, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                         gpointer self);
@@ -172,10 +176,31 @@ void GtkPlatform::apply_background() {
   g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
                is_dark(background_) ? TRUE : FALSE, nullptr);
   if (view_) {
+    GtkWidget* window = GTK_WIDGET(gtk_widget_get_root(GTK_WIDGET(view_)));
+    if (window && gtk_widget_get_realized(window)) on_window_realized(window, this);
     const GdkRGBA rgba{background_.r / 255.0f, background_.g / 255.0f, background_.b / 255.0f,
                        1.0f};
     webkit_web_view_set_background_color(view_, &rgba);
   }
+}
+
+// On X11 a newly mapped window shows whatever was under it (black on a bare server) until GTK's
+// first draw, and so do areas a resize uncovers; with a background pixel of its own, the server
+// fills them in our colour at once.
+void GtkPlatform::on_window_realized(GtkWidget* window, gpointer self) {
+#ifdef GDK_WINDOWING_X11
+  GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+  if (!surface || !GDK_IS_X11_SURFACE(surface)) return;
+  const Rgb colour = static_cast<GtkPlatform*>(self)->background_;
+  // Opaque alpha in the top byte for 32-bit visuals; ignored by 24-bit ones.
+  const unsigned long pixel = 0xff000000UL | (static_cast<unsigned long>(colour.r) << 16) |
+                              (static_cast<unsigned long>(colour.g) << 8) | colour.b;
+  XSetWindowBackground(gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface)),
+                       gdk_x11_surface_get_xid(surface), pixel);
+#else
+  (void)window;
+  (void)self;
+#endif
 }
 
 void GtkPlatform::on_background_message(WebKitUserContentManager*, JSCValue* message,
@@ -379,6 +404,7 @@ void GtkPlatform::on_activate(GtkApplication* app, gpointer self) {
   gtk_window_set_title(GTK_WINDOW(window), title.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
   gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
+  g_signal_connect(window, "realize", G_CALLBACK(on_window_realized), platform);
 
   platform->view_ = platform->make_web_view();
   // GTK has no minimum window size of its own; the content's minimum becomes the window's.
