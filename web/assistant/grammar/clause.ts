@@ -426,7 +426,7 @@ const addEntries: Rule = (t, ctx) => {
   if (!m && !need) return null;
   const rawList = (m ? m[1] : need![1])!;
   const wheelName = m ? (m[2] ?? m[3])?.trim() : undefined;
-  const names = splitNames(rawList, ctx.locale);
+  const names = referencedNames(rawList, ctx) ?? splitNames(rawList, ctx.locale);
   if (names.length === 0) return unsupported("missing-state");
   if (wheelName && !GRAMMAR_WORDS.has(fold(wheelName))) {
     const title = knownTitle(ctx, wheelName);
@@ -817,6 +817,25 @@ const settings: Rule = (t, ctx) => {
   return onTool(ctx, "wheel", [planStep("updateWheelSettings", { ...W, ...s })], "wheelSettings");
 };
 
+/** "that list", "the same names", "the roster", "the wheel entries": names already on screen. */
+function referencedNames(raw: string, ctx: ParseContext): string[] | null {
+  const r = raw.trim().toLowerCase();
+  if (/^(?:the\s+)?(?:roster|teams roster|players|participants)$/.test(r))
+    return [...ctx.teamsRoster];
+  if (
+    /^(?:the\s+)?(?:wheel\s+entries|entries\s+(?:of|on|from)\s+the\s+wheel|names\s+on\s+the\s+wheel)$/.test(
+      r,
+    )
+  ) {
+    return (ctx.activeWheel?.entries ?? []).map((e) => e.text);
+  }
+  if (/^(?:that\s+list|the\s+same\s+names|those\s+names|the\s+same\s+list)$/.test(r)) {
+    const wheel = (ctx.activeWheel?.entries ?? []).map((e) => e.text);
+    return screenTool(ctx.route) === "teams" || wheel.length === 0 ? [...ctx.teamsRoster] : wheel;
+  }
+  return null;
+}
+
 // ---- Slots ---------------------------------------------------------------------------------
 
 const slots: Rule = (t, ctx) => {
@@ -877,7 +896,9 @@ const teams: Rule = (t, ctx) => {
         who,
       )
     ) {
-      steps.push(planStep("setTeamsRoster", { names: splitNames(who, ctx.locale) }));
+      const names = referencedNames(who, ctx) ?? splitNames(who, ctx.locale);
+      if (names.length === 0) return teamsNoRoster(ctx);
+      steps.push(planStep("setTeamsRoster", { names }));
     } else if (ctx.teamsRosterCount === 0) return teamsNoRoster(ctx);
     steps.push(planStep("setTeamCount", { count }), planStep("generateTeams"));
     return onTool(ctx, "teams", steps);
@@ -969,6 +990,44 @@ const ROLE_WORDS: [string, RegExp][] = [
 
 const sheets: Rule = (t, ctx) => {
   const l = lower(t).replace(/[.!]+$/, "");
+  // "the pool is A, B, C": fill the pool column (or a new "Results" column) and mark it.
+  const pool = /^(?:the\s+)?(?:pool|results?)\s+(?:is|are|should be)\s*:?\s+(.+)$/i.exec(t);
+  if (pool) {
+    const need = sheetRequired(ctx);
+    if (need) return need;
+    const values = splitNames(pool[1]!, ctx.locale);
+    if (values.length === 0) return null;
+    const existing = ctx.activeSheetShape?.poolColumn ?? null;
+    const column = existing ?? "Results";
+    const steps: PlanStep[] = [];
+    if (!existing && !columnByName(ctx, column))
+      steps.push(planStep("addSpinSheetColumn", { heading: column }));
+    steps.push(planStep("addSpinSheetColumnValues", { column, values }));
+    if (!existing) steps.push(planStep("setSpinSheetAllocationColumns", { poolColumn: column }));
+    return onTool(ctx, "sheets", steps);
+  }
+  // "each gets 2": the same allocation count for every roster (or wheel) name.
+  const each =
+    /^(?:each|every)\s*(?:one|person|name|participant)?\s+(?:gets|receives|should get)\s+(\S+)(?:\s+results?)?$/.exec(
+      l,
+    );
+  if (each) {
+    const need = sheetRequired(ctx);
+    if (need) return need;
+    const count = readNumber(each[1]!, ctx.locale);
+    const names =
+      ctx.teamsRoster.length > 0
+        ? ctx.teamsRoster
+        : (ctx.activeWheel?.entries.map((e) => e.text) ?? []);
+    if (count === null || names.length === 0) return null;
+    return onTool(
+      ctx,
+      "sheets",
+      names
+        .slice(0, 25)
+        .map((participant) => planStep("setSpinSheetAllocationCount", { participant, count })),
+    );
+  }
   const mode =
     /^(?:switch|change|set|use|go)\s+(?:to\s+|the\s+)?(?:sheet\s+)?(?:mode\s+to\s+)?(allocation|standard)(?:\s+mode)?$|^(allocation|standard) mode$|^set the sheet mode to (allocation|standard)$/.exec(
       l,

@@ -476,3 +476,33 @@ describe("other languages", () => {
     expect(brief(result)).toBe(expected);
   });
 });
+
+table(
+  "references to names on screen, pools and shares of an allocation",
+  [
+    ["add the roster to the wheel", "addWheelEntries(entries=Ann,Bo)"],
+    [
+      "split the wheel entries into two teams",
+      "navigate(destination=teams) | setTeamsRoster(names=X,Y,Z) | setTeamCount(count=2) | generateTeams",
+    ],
+    [
+      "the pool is Car, Bike and Boat",
+      "navigate(destination=spinSheet) | addSpinSheetColumn(heading=Results) | addSpinSheetColumnValues(column=Results values=Car,Bike,Boat) | setSpinSheetAllocationColumns(poolColumn=Results)",
+    ],
+    [
+      "each gets 2",
+      "navigate(destination=spinSheet) | setSpinSheetAllocationCount(participant=Ann count=2) | setSpinSheetAllocationCount(participant=Bo count=2)",
+    ],
+  ],
+  {
+    entries: ["X", "Y", "Z"],
+    roster: ["Ann", "Bo"],
+    sheet: {
+      mode: "allocation",
+      columns: [{ heading: "Names", filled: 2 }],
+      participantColumn: "Names",
+      quantityColumn: null,
+      poolColumn: null,
+    },
+  },
+);
