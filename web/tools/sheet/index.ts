@@ -15,3 +15,9 @@ export {
   importGoogleSheet,
   type GoogleSheetsErrorCode,
 } from "./files/googleSheets";
+export {
+  sheetAssistant,
+  type ColumnSummary,
+  type SheetAssistant,
+  type SheetDrawRefusal,
+} from "./store/assistantOperations";

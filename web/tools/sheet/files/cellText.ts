@@ -15,9 +15,10 @@ export function dateCellText(date: Date): string {
 
 /** Any other value: its text with each run of line breaks (and the space around it) as one space. */
 export function plainCellText(value: string | number | boolean): string {
-  return String(value)
-    .replace(/\s*[\r\n]+\s*/g, " ")
-    .trim();
+  const text = String(value);
+  // Most cells hold no line break; they only need trimming.
+  if (!text.includes("\n") && !text.includes("\r")) return text.trim();
+  return text.replace(/\s*[\r\n]+\s*/g, " ").trim();
 }
 
 type Obj = Record<string, unknown>;

@@ -19,7 +19,9 @@ export function contentFromRows(allRows: readonly (readonly string[])[]): SheetC
   const rows = allRows.filter((row) => row.some((cell) => cell !== ""));
   if (rows.length === 0) throw new SheetImportError("sheet.noRowsFound", "No rows found");
   const [header, ...data] = rows as [readonly string[], ...(readonly string[])[]];
-  const width = Math.max(...rows.map((row) => row.length));
+  // A loop, not Math.max(...rows): a spread of a quarter million rows overflows the stack.
+  let width = 0;
+  for (const row of rows) if (row.length > width) width = row.length;
   const columns: SheetColumn[] = [];
   for (let k = 0; k < width; k++) {
     columns.push({

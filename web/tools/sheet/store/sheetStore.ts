@@ -61,6 +61,8 @@ export interface SheetStoreState extends SheetLibrary {
   removeColumn(columnId: string): boolean;
   toggleShuffle(): void;
   toggleGuard(): void;
+  /** Sets either row flag on every data column; clears the standard result only. */
+  setRowFlags(flags: { shuffle?: boolean; guardRepeats?: boolean }): void;
   setMode(mode: SheetMode): void;
   setRowCount(count: number): void;
   setAutoRows(): void;
@@ -273,6 +275,22 @@ export function createSheetStore({ stored, save }: SheetStoreOptions): SheetStor
           const on = columns.some((c) => !isFormulaColumn(c) && c.uniqueGroup);
           return columns.map((c) => (isFormulaColumn(c) ? c : { ...c, uniqueGroup: !on }));
         });
+      },
+      setRowFlags({ shuffle, guardRepeats }) {
+        editActive((sheet) =>
+          clearedStandardResult({
+            ...sheet,
+            columns: sheet.columns.map((c) =>
+              isFormulaColumn(c)
+                ? c
+                : {
+                    ...c,
+                    shuffle: shuffle ?? c.shuffle,
+                    uniqueGroup: guardRepeats ?? c.uniqueGroup,
+                  },
+            ),
+          }),
+        );
       },
       setMode(mode) {
         editActive((sheet) => (sheet.mode === mode ? undefined : { ...sheet, mode }));
