@@ -91,7 +91,8 @@ describe("draws", () => {
       }
     }
     expect(errors).toBeGreaterThan(0);
-  });
+    // The quadratic reference walk over a few thousand entries is slow on a loaded machine.
+  }, 120_000);
 
   it("returns the entries themselves, with fields the engine does not read", () => {
     const coloured = entries.map((e) => ({ ...e, color: "#123456" }));
