@@ -168,7 +168,8 @@ std::string hostileInputs(std::size_t entries, bool weighted, std::size_t count,
   std::string out = R"({"entries":[)";
   for (std::size_t i = 0; i < entries; ++i) {
     if (i > 0) out.push_back(',');
-    out += R"({"id":"e)" + std::to_string(i) + R"(","text":"Entry )" + std::to_string(i) + '"';
+    const std::string n = std::to_string(i);
+    out.append(R"({"id":"e)").append(n).append(R"(","text":"Entry )").append(n).append("\"");
     if (weighted) out += R"(,"weight":)" + std::to_string(1 + i % 7);
     out.push_back('}');
   }
@@ -189,9 +190,14 @@ std::vector<Hostile> hostileCases() {
        hostileRecord(1'000'000, R"("e0")"), hostileInputs(1'000'000, false, 1'000'000, false)},
       {"1,000,000 weighted winners without repeats over 1,000,000 entries",
        hostileRecord(1'000'000, R"("e0")"), hostileInputs(1'000'000, true, 1'000'000, false)},
-      {"64 MiB outcome of short texts, repeats over 2 entries", hostileRecord(strings, R"("0")"),
+      {"4,000,000 winners (the most read), repeats over 2 entries, outcome of texts",
+       hostileRecord(kMaxOutcomeElements, R"("0")"),
+       hostileInputs(2, false, kMaxOutcomeElements, true)},
+      {"4,000,000 winners (the most read), repeats over 2 entries, outcome of numbers",
+       hostileRecord(kMaxOutcomeElements, "0"), hostileInputs(2, false, kMaxOutcomeElements, true)},
+      {"64 MiB outcome of short texts, refused", hostileRecord(strings, R"("0")"),
        hostileInputs(2, false, strings, true)},
-      {"64 MiB outcome of numbers, repeats over 2 entries", hostileRecord(numbers, "0"),
+      {"64 MiB outcome of numbers, refused", hostileRecord(numbers, "0"),
        hostileInputs(2, false, numbers, true)},
   };
 }
@@ -201,8 +207,7 @@ void BM_Hostile(benchmark::State& state, const std::filesystem::path& record,
   for (auto _ : state) {
     std::istringstream in;
     std::ostringstream out, err;
-    const int status = runCli({record.string(), "--inputs", inputs.string()}, in, out, err);
-    if (status == 2) state.SkipWithError(err.str().c_str());
+    runCli({record.string(), "--inputs", inputs.string()}, in, out, err);
   }
 }
 
@@ -223,15 +228,17 @@ int main(int argc, char** argv) {
     benchmark::SetBenchmarkFilter("BM_Winners|BM_FairnessLab|BM_Sha256|BM_Hostile");
   }
   const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("turnaki-hostile-" + std::to_string(::getpid()));
+      std::filesystem::temp_directory_path() /
+      std::string("turnaki-hostile-").append(std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   int k = 0;
   for (const Hostile& h : hostileCases()) {
-    const auto record = dir / ("record" + std::to_string(k) + ".json");
-    const auto inputs = dir / ("inputs" + std::to_string(k++) + ".json");
+    const auto record = dir / std::string("record").append(std::to_string(k)).append(".json");
+    const auto inputs = dir / std::string("inputs").append(std::to_string(k++)).append(".json");
     std::ofstream(record, std::ios::binary) << h.record;
     std::ofstream(inputs, std::ios::binary) << h.inputs;
-    benchmark::RegisterBenchmark(("BM_Hostile/" + h.name).c_str(), BM_Hostile, record, inputs)
+    benchmark::RegisterBenchmark(std::string("BM_Hostile/").append(h.name).c_str(), BM_Hostile,
+                                 record, inputs)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }

@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const turnaki::InputError&) {
     // unreadable input is an expected outcome
+  } catch (const turnaki::OutcomeTooLong&) {
+    // refused, as the command refuses it
   }
   return 0;
 }

@@ -87,6 +87,7 @@ void assignText(std::string& out, dom::element value) {
 // Lists are read into the strings already there, keeping their room: a batch reads one case
 // after another into the same objects.
 void assignTexts(std::vector<std::string>& out, dom::array array) {
+  out.reserve(array.size());
   std::size_t n = 0;
   for (const dom::element item : array) {
     if (n == out.size()) out.emplace_back();
@@ -117,6 +118,8 @@ bool readRecord(dom::element value, DrawRecord& record) {
   if (!e || !v || !d || !i || !w || !c || !a) return false;
   if (*a != "receipt" && *a != "committed") return false;
   if (!outcome || !outcome->is_array()) return false;
+  // simdjson counts up to 2^24 - 1 elements, well above the limit.
+  if (dom::array(*outcome).size() > kMaxOutcomeElements) throw OutcomeTooLong();
   record.engine.assign(*e);
   record.engineVersion.assign(*v);
   record.domain.assign(*d);
@@ -247,13 +250,17 @@ CaseReader::CaseReader() : parser_(std::make_unique<Parser>()) {}
 CaseReader::~CaseReader() = default;
 
 DrawRecord CaseReader::record(std::string& text) {
-  if (const auto root = parser_->parse(text)) {
-    DrawRecord record;
-    if (!readRecord(*root, record)) throw InputError("not a draw record");
-    return record;
+  try {
+    if (const auto root = parser_->parse(text)) {
+      DrawRecord record;
+      if (!readRecord(*root, record)) throw InputError("not a draw record");
+      return record;
+    }
+    ++fallbacks_;
+    return recordFromJson(readJson(text));
+  } catch (const OutcomeTooLong& e) {
+    throw InputError(e.what());
   }
-  ++fallbacks_;
-  return recordFromJson(readJson(text));
 }
 
 ReplayInputs CaseReader::inputs(std::string& text) {
@@ -267,12 +274,16 @@ ReplayInputs CaseReader::inputs(std::string& text) {
 }
 
 void CaseReader::batchCase(std::string& text, BatchCase& into) {
-  if (const auto root = parser_->parse(text)) {
-    readBatchCase(*root, into);
-    return;
+  try {
+    if (const auto root = parser_->parse(text)) {
+      readBatchCase(*root, into);
+      return;
+    }
+    ++fallbacks_;
+    into = batchCaseFromJson(readJson(text));
+  } catch (const OutcomeTooLong& e) {
+    throw InputError(e.what());
   }
-  ++fallbacks_;
-  into = batchCaseFromJson(readJson(text));
 }
 
 BatchCase CaseReader::batchCase(std::string& text) {

@@ -53,6 +53,7 @@ std::optional<DrawRecord> parseDrawRecord(const Json& value) {
   if (record.assurance != "receipt" && record.assurance != "committed") return std::nullopt;
   const auto outcome = value.find("outcome");
   if (outcome == value.end() || !outcome->is_array()) return std::nullopt;
+  if (outcome->size() > kMaxOutcomeElements) throw OutcomeTooLong();
   record.outcome.reserve(outcome->size());
   for (const Json& element : *outcome) record.outcome.push_back(jsToString(element));
   return record;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "js_value.hpp"
 #include "json_reader.hpp"
 #include "receipt_link.hpp"
 #include "support.hpp"
@@ -221,6 +222,93 @@ TEST_F(Cli, LongReceiptLinksFromStandardInputOrAFile) {
     const Result r = run(args, " \n");
     EXPECT_EQ(r.status, 2) << args[1];
     EXPECT_EQ(r.out, "");
+  }
+}
+
+// Records padded to huge winner counts: each is decided (the time is the benchmark's business), a
+// genuine one is valid, and an outcome beyond the limit is refused before anything is replayed.
+TEST_F(Cli, PaddedRecordsAreDecided) {
+  const auto entries = [](std::size_t n, bool weighted) {
+    std::vector<DrawEntry> out;
+    for (std::size_t i = 0; i < n; ++i) {
+      out.push_back({std::string("e").append(std::to_string(i)),
+                     std::string("Entry ").append(std::to_string(i)),
+                     weighted ? std::optional<double>(1 + double(i % 7)) : std::nullopt, true});
+    }
+    return out;
+  };
+  const auto inputsJson = [](const ReplayInputs& inputs) {
+    std::string json = R"({"entries":[)";
+    for (std::size_t i = 0; i < inputs.entries.size(); ++i) {
+      const DrawEntry& e = inputs.entries[i];
+      if (i > 0) json.push_back(',');
+      json += R"({"id":")" + e.id + R"(","text":")" + e.text + '"';
+      if (e.weight) json += ",\"weight\":" + jsNumberToString(*e.weight);
+      json.push_back('}');
+    }
+    const WinnerOptions& o = inputs.options;
+    return json + R"(],"options":{"weighted":)" + (o.weighted ? "true" : "false") +
+           R"(,"winnerCount":)" + jsNumberToString(o.winnerCount) + R"(,"allowRepeats":)" +
+           (o.allowRepeats ? "true" : "false") + "}}";
+  };
+  struct Case {
+    const char* name;
+    ReplayInputs inputs;
+    std::optional<std::size_t> padding;  // outcome of this many "e0"; none: the genuine outcome
+    int status;
+    std::string outcomeDetail;  // how the outcome check's detail begins; empty when it passes
+  };
+  const std::vector<Case> cases = {
+      {"genuine 200,000 weighted winners with repeats",
+       test::winnersInputs(entries(10'000, true), {true, 200'000, true}), std::nullopt, 0, ""},
+      {"padded, weighted with repeats",
+       test::winnersInputs(entries(10'000, true), {true, 200'000, true}), 200'000, 1,
+       "replaying gave e"},
+      {"padded, unweighted without repeats",
+       test::winnersInputs(entries(200'000, false), {false, 200'000, false}), 200'000, 1,
+       "replaying gave e"},
+      {"padded, weighted without repeats",
+       test::winnersInputs(entries(200'000, true), {true, 200'000, false}), 200'000, 1,
+       "replaying gave e"},
+      {"a billion winners asked for, one recorded",
+       test::winnersInputs(entries(2, false), {false, 1e9, true}), 1, 1,
+       "replaying gives 1000000000 results, the record holds 1"},
+      {"outcome at the limit", test::winnersInputs(entries(2, false), {false, 4e6, true}),
+       kMaxOutcomeElements, 1, "replaying gave e"},
+      {"outcome beyond the limit", test::winnersInputs(entries(2, false), {false, 5e6, true}),
+       kMaxOutcomeElements + 1, 2, ""},
+  };
+  for (const Case& c : cases) {
+    DrawRecord record;
+    std::string recordText;
+    if (c.padding) {
+      record = test::recordFor(kWinnersDomain, test::winnersInputs(entries(2, false)),
+                               test::witnessOf(9));
+      record.outcome.clear();
+      recordText = recordJson(record);
+      std::string padded;
+      padded.reserve(*c.padding * 5);
+      for (std::size_t k = 0; k < *c.padding; ++k) padded += k > 0 ? ",\"e0\"" : "\"e0\"";
+      recordText.insert(recordText.find("\"outcome\":[") + 11, padded);
+    } else {
+      recordText = recordJson(test::recordFor(kWinnersDomain, c.inputs, test::witnessOf(9)));
+    }
+    const Result r = run({write("record.json", recordText), "--inputs",
+                          write("inputs.json", inputsJson(c.inputs)), "--json"});
+    ASSERT_EQ(r.status, c.status) << c.name << r.err;
+    if (c.status == 2) {
+      EXPECT_NE(r.err.find("more than 4,000,000 elements"), std::string::npos) << r.err;
+      continue;
+    }
+    const Json verdict = Json::parse(r.out);
+    const Json& outcome = verdict["checks"].back();
+    EXPECT_EQ(outcome["name"], "outcome replays from the witness") << c.name;
+    if (c.outcomeDetail.empty()) {
+      EXPECT_EQ(outcome["passed"], true) << c.name;
+    } else {
+      EXPECT_EQ(outcome["passed"], false) << c.name;
+      EXPECT_EQ(outcome["detail"].get<std::string>().rfind(c.outcomeDetail, 0), 0u) << c.name;
+    }
   }
 }
 
