@@ -145,3 +145,34 @@ test("an empty roster refuses to split, and a huge one splits without freezing t
   expect(await page.locator("[data-testid=team-card]").count()).toBe(12);
   expect(await page.locator("[data-testid=team-member]").count()).toBe(12 * 150);
 });
+
+test("default team names follow a language switch at the next split; a custom name stays", async () => {
+  const { page } = await browser.open("/teams");
+  await page.click("[data-testid=teams-demo-class]");
+  await page.fill("[data-testid=teams-team-count]", "3");
+  await page.click("[data-testid=teams-generate]");
+  await page.waitForSelector("[data-testid=team-card] >> nth=2");
+  const names = page.locator("[data-testid=team-name]");
+  await names.nth(2).fill("Blue");
+  await names.nth(2).press("Enter");
+
+  await page.getByRole("button", { name: "Choose language" }).click();
+  await page
+    .getByRole("dialog")
+    .getByRole("button", { name: /Français/ })
+    .click();
+  await page.waitForSelector("html[lang=fr-FR]");
+  await page.click("[data-testid=teams-generate]");
+  await expect
+    .poll(() => names.evaluateAll((els) => els.map((e) => (e as HTMLInputElement).value)))
+    .toEqual(["Team 1", "Team 2", "Blue"]);
+
+  // Now only default names: two teams are named in French.
+  await names.nth(2).fill("");
+  await names.nth(2).press("Enter");
+  await page.fill("[data-testid=teams-team-count]", "2");
+  await page.click("[data-testid=teams-generate]");
+  await expect
+    .poll(() => names.evaluateAll((els) => els.map((e) => (e as HTMLInputElement).value)))
+    .toEqual(["Équipe 1", "Équipe 2"]);
+});
