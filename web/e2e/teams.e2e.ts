@@ -117,6 +117,7 @@ test("dragging a person to another team moves them and clears the split receipt"
   await expect.poll(() => members(cards.nth(1))).toContain(mover);
 });
 
+// A longer hang guard for the 100,000-name roster on a loaded machine; speed is bench/teams.sh's.
 test("an empty roster refuses to split, and a huge one splits without freezing the page", async () => {
   const { page } = await browser.open("/teams");
   await page.click("[data-testid=teams-generate]");
@@ -144,7 +145,7 @@ test("an empty roster refuses to split, and a huge one splits without freezing t
   await page.waitForSelector("[data-testid=team-card] >> nth=11");
   expect(await page.locator("[data-testid=team-card]").count()).toBe(12);
   expect(await page.locator("[data-testid=team-member]").count()).toBe(12 * 150);
-});
+}, 150_000);
 
 test("default team names follow a language switch at the next split; a custom name stays", async () => {
   const { page } = await browser.open("/teams");
