@@ -3,6 +3,7 @@ export { VerifyPage } from "./VerifyPage";
 export { receiptView, type ReceiptView } from "./receipt/receiptView";
 export {
   runFairnessLab,
+  seededWitnesses,
   type FairnessRun,
   type FairnessBin,
   type LabEntry,

@@ -25,10 +25,13 @@ export * from "./odds";
 export * from "./appearance";
 export {
   ShareCardHost,
+  DEFAULT_CARD_SETTINGS,
+  drawShareCard,
   openShareCard,
   closeShareCard,
   championItems,
   resultItems,
   type CardItem,
   type CardResult,
+  type CardScene,
 } from "./share";

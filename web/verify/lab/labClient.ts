@@ -20,13 +20,26 @@ class LabFailure extends Error {
   override readonly name = "LabFailure";
 }
 
-function createWorker(): Worker | undefined {
+// A worker that finished its run waits for the next one, already compiled and warm.
+let idleWorker: Worker | undefined;
+
+function takeWorker(): Worker | undefined {
+  const idle = idleWorker;
+  idleWorker = undefined;
+  if (idle) return idle;
   if (typeof Worker !== "function") return undefined;
   try {
     return new Worker(new URL("./labWorker.ts", import.meta.url), { type: "module" });
   } catch {
     return undefined;
   }
+}
+
+function release(worker: Worker): void {
+  worker.onmessage = null;
+  worker.onerror = null;
+  if (idleWorker) worker.terminate();
+  else idleWorker = worker;
 }
 
 function inPage(request: LabRequest, onProgress: (p: LabProgress) => void): LabHandle {
@@ -42,7 +55,11 @@ function inPage(request: LabRequest, onProgress: (p: LabProgress) => void): LabH
         if (!more) resolve(null);
         return more;
       });
-    void runLabRequest(request, post, pause);
+    // Starts on a later turn, so the caller holds the handle before any progress arrives.
+    setTimeout(() => {
+      if (cancelled) resolve(null);
+      else void runLabRequest(request, post, pause);
+    }, 0);
   });
   return {
     result,
@@ -66,7 +83,7 @@ function inWorker(
       heard = true;
       const message = event.data;
       if (message.type === "progress") return onProgress(message);
-      worker.terminate();
+      release(worker);
       if (message.type === "result") resolve(message.run);
       else reject(new LabFailure(message.message));
     };
@@ -84,7 +101,8 @@ function inWorker(
   return {
     result,
     cancel: () => {
-      worker.terminate();
+      // A worker in the middle of a run cannot be interrupted, only ended.
+      if (idleWorker !== worker) worker.terminate();
       if (fallback) fallback.cancel();
       else settle(null);
     },
@@ -97,7 +115,7 @@ export function startLab(
   onProgress: (progress: LabProgress) => void = () => undefined,
   place: LabPlace = "auto",
 ): LabHandle {
-  const worker = place === "page" ? undefined : createWorker();
+  const worker = place === "page" ? undefined : takeWorker();
   if (!worker) {
     if (place === "worker") throw new LabFailure("Workers are not available here.");
     return inPage(request, onProgress);

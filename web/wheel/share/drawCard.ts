@@ -287,8 +287,11 @@ export function drawShareCard(
 
   // 3. Texture.
   if (settings.texture > 0) {
+    // One path for the specks: a single fill instead of 1400.
     ctx.fillStyle = white(settings.texture / 1000);
-    for (let k = 0; k < 1400; k++) ctx.fillRect(noise(k, 3) * W, noise(k, 5) * H, 1.4, 1.4);
+    ctx.beginPath();
+    for (let k = 0; k < 1400; k++) ctx.rect(noise(k, 3) * W, noise(k, 5) * H, 1.4, 1.4);
+    ctx.fill();
   }
 
   // 4. Plate.
