@@ -1,0 +1,152 @@
+// The studio panels against their goals, in the production build in headless Chromium:
+// - Details view scroll of a 10,000-entry wheel: frame interval p95 <= 16.7 ms (+1 ms jitter);
+// - a 100,000-line CSV imported into the open wheel: done in under 1 s, with no main-thread task
+//   over 100 ms while it runs (measured with the browser's long-task observer).
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import type { Page } from "playwright-core";
+import { preview } from "vite";
+import { launchChromium } from "../e2e/support/chromium";
+
+const BUDGET_MS = 1000 / 60;
+const SCROLL_MS = 3000;
+const IMPORT_GOAL_MS = 1000;
+const TASK_GOAL_MS = 100;
+const webDir = fileURLToPath(new URL("..", import.meta.url));
+// The bundler that runs this file names inner functions through a helper the page lacks.
+const NAME_HELPER = "globalThis.__name = (f) => f;";
+
+function percentile(values: number[], p: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  if (sorted.length === 0) return Number.NaN;
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] as number;
+}
+
+/** Puts `count` entries on the open wheel as a paste into the list would. */
+async function fillWheel(page: Page, count: number): Promise<void> {
+  await page.evaluate((n) => {
+    const area = document.querySelector("[data-testid=entries-text]") as HTMLTextAreaElement;
+    const text = Array.from({ length: n }, (_, i) => `Entry ${i + 1}`).join("\n");
+    const setter = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")?.set;
+    area.focus();
+    setter?.call(area, text);
+    area.dispatchEvent(new Event("input", { bubbles: true }));
+    area.blur();
+  }, count);
+  await page.waitForSelector(`.wheel-canvas[data-slices="${count}"]`);
+}
+
+/** Scrolls the Details rows 48 px a frame for a while; answers the frame intervals. */
+async function scrollDetails(page: Page): Promise<{ intervals: number[]; built: number }> {
+  await page.click("[data-testid=view-details]");
+  await page.waitForSelector("[data-testid=entries-large]");
+  await page.waitForTimeout(300);
+  return page.evaluate(async (duration) => {
+    const box = document.querySelector("[data-testid=entries-rows]") as HTMLElement;
+    const stamps: number[] = [];
+    let built = 0;
+    await new Promise<void>((done) => {
+      const start = performance.now();
+      const step = (now: number) => {
+        stamps.push(now);
+        box.scrollTop += 48;
+        built = Math.max(built, box.querySelectorAll("[data-testid=entry-row]").length);
+        if (now - start < duration) requestAnimationFrame(step);
+        else done();
+      };
+      requestAnimationFrame(step);
+    });
+    return { intervals: stamps.slice(1).map((s, i) => s - (stamps[i] as number)), built };
+  }, SCROLL_MS);
+}
+
+/** Imports a 100,000-line CSV through "CSV or Excel"; answers the time and the longest task. */
+async function importCsv(page: Page): Promise<{ ms: number; longest: number; tasks: number }> {
+  const csv = Buffer.from(
+    Array.from({ length: 100_000 }, (_, i) => `Name ${i + 1}`).join("\n") + "\n",
+  );
+  await page.evaluate(() => {
+    const w = window as unknown as { __tasks: number[]; __t0: number };
+    w.__tasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) w.__tasks.push(e.duration);
+    }).observe({ type: "longtask" });
+    w.__t0 = performance.now();
+  });
+  await page.setInputFiles("[data-testid=entries-import]", {
+    name: "names.csv",
+    mimeType: "text/csv",
+    buffer: csv,
+  });
+  await page.waitForSelector('[data-testid=toast]:has-text("entries imported")', {
+    timeout: 60_000,
+  });
+  const ms = await page.evaluate(
+    () => performance.now() - (window as unknown as { __t0: number }).__t0,
+  );
+  await page.waitForTimeout(500);
+  const tasks = await page.evaluate(() => (window as unknown as { __tasks: number[] }).__tasks);
+  return { ms, longest: Math.max(0, ...tasks), tasks: tasks.length };
+}
+
+async function main(): Promise<void> {
+  if (!existsSync(join(webDir, "dist/index.html"))) {
+    throw new Error("web/dist is missing: run `make web-build` first");
+  }
+  const server = await preview({
+    root: webDir,
+    logLevel: "warn",
+    preview: { host: "127.0.0.1", port: 0, strictPort: false, open: false },
+  });
+  const base = server.resolvedUrls?.local[0] ?? "";
+  const browser = await launchChromium();
+  let ok = true;
+  try {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    await context.addInitScript(NAME_HELPER);
+    const page = await context.newPage();
+    await page.goto(new URL("wheelspin", base).href);
+    await page.waitForSelector("[data-testid=entries-text]");
+    await fillWheel(page, 10_000);
+    const scroll = await scrollDetails(page);
+    const p95 = percentile(scroll.intervals, 95);
+    const scrollOk = p95 <= BUDGET_MS + 1;
+    ok &&= scrollOk;
+    await context.close();
+
+    const fresh = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    await fresh.addInitScript(NAME_HELPER);
+    const importPage = await fresh.newPage();
+    await importPage.goto(new URL("wheelspin", base).href);
+    await importPage.waitForSelector("[data-testid=entries-text]");
+    const imported = await importCsv(importPage);
+    const importOk = imported.ms <= IMPORT_GOAL_MS && imported.longest <= TASK_GOAL_MS;
+    ok &&= importOk;
+    await fresh.close();
+
+    console.log("Details view, 10,000 entries, scrolled 48 px a frame for 3 s");
+    console.log("  frame interval median / p95 ms   budget ms   rows built   ratio p95/budget");
+    console.log(
+      `  ${percentile(scroll.intervals, 50).toFixed(1)} / ${p95.toFixed(1)}`.padEnd(35) +
+        `${BUDGET_MS.toFixed(1)}`.padEnd(12) +
+        `${scroll.built}`.padEnd(13) +
+        `${(p95 / BUDGET_MS).toFixed(2)}  ${scrollOk ? "within goal" : "OVER goal"}`,
+    );
+    console.log("Import of a 100,000-line CSV into the open wheel (parse in a worker, then add)");
+    console.log("  total ms   goal ms   longest task ms   tasks > 50 ms   ratio total/goal");
+    console.log(
+      `  ${imported.ms.toFixed(0)}`.padEnd(11) +
+        `${IMPORT_GOAL_MS}`.padEnd(10) +
+        `${imported.longest.toFixed(0)}`.padEnd(18) +
+        `${imported.tasks}`.padEnd(16) +
+        `${(imported.ms / IMPORT_GOAL_MS).toFixed(2)}  ${importOk ? "within goal" : "OVER goal"}`,
+    );
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log(ok ? "every measure within its goal" : "some measures missed their goal (see above)");
+}
+
+await main();
