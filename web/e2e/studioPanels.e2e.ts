@@ -304,3 +304,22 @@ test("a centre logo kept on the device is drawn; the Appearance dialog has a fin
     await dialog.getByRole("button", { name: "Reset" }).evaluate((b) => b.className),
   ).toContain("studio-button");
 });
+
+test("an Excel workbook adds the first cell of each row to the open wheel", async () => {
+  const { default: ExcelJS } = await import("exceljs");
+  const book = new ExcelJS.Workbook();
+  const sheet = book.addWorksheet("Names");
+  for (const row of [["Cy", "x"], [null, "Di"], [new Date(Date.UTC(2026, 5, 11))]])
+    sheet.addRow(row);
+  const page = await openStudio();
+  await typeEntries(page, ["Ann", "Bo"]);
+  await page.setInputFiles("[data-testid=entries-import]", {
+    name: "names.xlsx",
+    mimeType: "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+    buffer: Buffer.from(await book.xlsx.writeBuffer()),
+  });
+  await toast(page, "3 entries imported").waitFor({ timeout: 20_000 });
+  expect(await page.locator("[data-testid=entries-text]").inputValue()).toBe(
+    "Ann\nBo\nCy\nDi\n2026-06-11",
+  );
+});
