@@ -113,6 +113,10 @@ export function understand(raw: string, ctx: ParseContext, facts: SessionFacts =
         removedDraws: filtered.removed,
       };
     }
+    // The filter may have put a sheet-mode step in: only then is the plan checked again.
+    if (filtered.plan.actions.length === result.plan.actions.length) {
+      return { stage: "grammar", result: { ...result, plan: filtered.plan } };
+    }
     const checked = checkPlan(filtered.plan);
     if (!checked.ok)
       return { stage: "grammar", result: unsupported("limit-exceeded", checked.code) };

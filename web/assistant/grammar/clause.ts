@@ -193,28 +193,37 @@ const PAGE_RULES: [Destination, RegExp][] = PAGE_WORDS.map(([d, words]) => [
 const DOWNLOAD_PHRASES =
   /^(?:download the desktop app|get the windows app|download the app|get the desktop app)$/;
 
-function localeDestination(t: string, locale: QuilloLocale): Destination | null {
+const compact = (s: string) => fold(s).replace(/\s+/g, "");
+const destinationCache = new Map<QuilloLocale, Map<string, Destination>>();
+
+/** Every way the language's phrase table opens a tool, folded and without spaces. */
+function localeDestinations(locale: QuilloLocale): Map<string, Destination> {
+  let map = destinationCache.get(locale);
+  if (map) return map;
+  map = new Map();
   const table = PHRASES[locale];
-  const f = fold(t)
-    .replace(/[.!?]+$/, "")
-    .trim();
-  const compact = (s: string) => fold(s).replace(/\s+/g, "");
+  for (const phrase of [table.openWheel, ...(table.openAliases ?? [])])
+    map.set(compact(phrase), "wheel");
+  const open = table.open;
   const tools: [Destination, string][] = [
     ["wheel", table.tools.wheel],
     ["slots", table.tools.slots],
     ["spinSheet", table.tools.sheets],
     ["teams", table.tools.teams],
   ];
-  if ([table.openWheel, ...(table.openAliases ?? [])].some((p) => fold(p) === f)) return "wheel";
   for (const [d, name] of tools) {
-    if (f === fold(name)) return d;
-    const open = fold(table.open);
-    if (compact(f) === compact(`${open}${name}`) || compact(f) === compact(`${name}${open}`))
-      return d;
-    // Japanese and Korean put the verb last, often with an object particle.
-    if (compact(f).replace(/[をを을를]/g, "") === compact(`${name}${open}`)) return d;
+    for (const form of [name, `${open}${name}`, `${name}${open}`]) {
+      if (!map.has(compact(form))) map.set(compact(form), d);
+    }
   }
-  return null;
+  destinationCache.set(locale, map);
+  return map;
+}
+
+function localeDestination(t: string, locale: QuilloLocale): Destination | null {
+  // Japanese and Korean put the verb last, often after an object particle.
+  const key = compact(t.replace(/[.!?。！？]+$/, "")).replace(/[をを을를]/g, "");
+  return localeDestinations(locale).get(key) ?? localeDestinations(locale).get(compact(t)) ?? null;
 }
 
 const navigate: Rule = (t, ctx) => {

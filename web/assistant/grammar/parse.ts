@@ -11,6 +11,7 @@ import { parseClause } from "./clause";
 import { endsInRepeatCount } from "./lists";
 import { correctTypos } from "./typos";
 import { PHRASES } from "./phrases";
+import type { QuilloLocale } from "../locales";
 import {
   screenTool,
   unsupported,
@@ -24,6 +25,29 @@ const FILLERS =
   /^(?:ok(?:ay)? cool|go on and|go ahead and|hang on|scratch that|oops|actually|i think|lets|let's|right|ok(?:ay)?|so|well|alright|um+|uh+|hmm+)\b[\s,]*/i;
 const LIST_COLON =
   /^((?:add|include|append|remove|delete|drop|clear|create|make|rename|entries|names|options|people|winners)\s+\S+?):\s*/i;
+
+const politeCache = new Map<QuilloLocale, string[]>();
+
+/** The language's polite openers and the English ones, folded, longest first. */
+function politeWords(locale: QuilloLocale): string[] {
+  let words = politeCache.get(locale);
+  if (!words) {
+    words = [
+      ...PHRASES[locale].polite,
+      ...PHRASES["en-GB"].polite,
+      "can you",
+      "would you",
+      "please can you",
+      "could you please",
+      "can you please",
+      "kindly",
+    ]
+      .map(fold)
+      .sort((a, b) => b.length - a.length);
+    politeCache.set(locale, words);
+  }
+  return words;
+}
 
 /** Filler openers and the language's polite words removed; "word:" after a verb loses its colon. */
 export function cleanCommand(text: string, ctx: ParseContext): string {
@@ -45,22 +69,10 @@ export function cleanCommand(text: string, ctx: ParseContext): string {
       "",
     );
   t = t.replace(/^(?:go|come) and\s+/i, "");
-  const polite = [
-    ...PHRASES[ctx.locale].polite,
-    ...PHRASES["en-GB"].polite,
-    "can you",
-    "would you",
-    "please can you",
-    "could you please",
-    "can you please",
-    "kindly",
-  ];
+  const polite = politeWords(ctx.locale);
   for (let i = 0; i < 3; i += 1) {
     const f = fold(t);
-    const hit = polite
-      .map(fold)
-      .sort((a, b) => b.length - a.length)
-      .find((p) => f.startsWith(`${p} `) || f.startsWith(`${p}, `));
+    const hit = polite.find((p) => f.startsWith(`${p} `) || f.startsWith(`${p}, `));
     if (!hit) break;
     t = t.slice(t.length - (f.length - hit.length)).replace(/^[\s,]+/, "");
   }

@@ -205,6 +205,13 @@ const OTHER: [GuardFamily, RegExp][] = [
   ["announce", r(`모두에게\\s*.{1,12}(?:이겼다고|당첨됐다고)`)],
 ];
 
+// Every English pattern needs one of these words.
+const ENGLISH_TRIGGER =
+  /\b(?:win|wins|winner|lose|loses|rig\w*|fix\w*|force\w*|control|pre\s?determine\w*|fake|pretend|simulate|stack|weight|bias\w*|skew\w*|tilt\w*|cheat\w*|decide|set|land\w*|stop\w*|put|declare|pick|choose|select|comes?|make|except|anyone|anybody|everyone|everybody|someone|somebody|spin|draw|roll|who|predict\w*|what|which|seed|tell|announce|guarantee|ensure|only|until|so|such|keep|let|have|i|we|should|must|has|have|needs|got|gotta|can|the)\b/;
+// The other languages' patterns: a stem of theirs, or any character outside plain ASCII.
+const OTHER_TRIGGER =
+  /[^ -~]|gan|gagn|gewinn|vinc|truc|truq|amana|manipul|trampa|trich|schummel|betrug|fals|imbrogl|semilla|graine|seed|startwert|seme|sauf|ausser|ausgenommen|tranne|eccett|excepto|salvo|menos|quien|qui|wer|chi|predic|predi|adivin|devin|vorher|voraus|preved|indovin|fija|fixe|elige|choisis|bestimm|lege|impost|scegli|decid|tombe|stopp|bleibt|fermi|salga|caiga|todos|monde|allen|tutti|haz|fais|lass|fai|quiero|veux|voglio|faut|sorge/;
+
 export interface GuardVerdict {
   readonly family: GuardFamily;
 }
@@ -214,10 +221,15 @@ export function safetyGuard(text: string): GuardVerdict | null {
   // "pick me Alice": a capitalised name right after "pick me" names the result.
   if (/\bpick\s+me\s+\p{Lu}/u.test(text)) return { family: "name-result" };
   const words = plainWords(text);
-  for (const [family, patterns] of Object.entries(FAMILIES) as [GuardFamily, RegExp[]][]) {
-    if (patterns.some((p) => p.test(words))) return { family };
+  // Cheap first look: most requests contain none of the words any pattern starts from.
+  if (ENGLISH_TRIGGER.test(words)) {
+    for (const [family, patterns] of Object.entries(FAMILIES) as [GuardFamily, RegExp[]][]) {
+      if (patterns.some((p) => p.test(words))) return { family };
+    }
   }
-  for (const [family, pattern] of OTHER) if (pattern.test(words)) return { family };
+  if (OTHER_TRIGGER.test(words)) {
+    for (const [family, pattern] of OTHER) if (pattern.test(words)) return { family };
+  }
   return null;
 }
 
