@@ -6,6 +6,7 @@ import {
   EntriesEditor,
   HistoryPanel,
   ResultView,
+  ShareCardHost,
   activeWheel,
   useWheelLibrary,
   type HistoryEntry,
@@ -291,6 +292,7 @@ export function SlotsStudio() {
           {active && <HistoryPanel wheel={active} />}
         </aside>
       </div>
+      <ShareCardHost />
     </section>
   );
 }

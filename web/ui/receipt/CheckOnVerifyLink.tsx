@@ -11,6 +11,7 @@ interface CheckOnVerifyLinkProps {
   readonly path: string;
   readonly labelKey?: string;
   readonly className?: string;
+  readonly testId?: string;
 }
 
 /**
@@ -21,13 +22,14 @@ export function CheckOnVerifyLink({
   path,
   labelKey = "sheet.checkOnVerify",
   className,
+  testId = "check-on-verify",
 }: CheckOnVerifyLinkProps) {
   const { t } = useI18n();
   return (
     <a
       className={className ?? "check-on-verify"}
       href={path}
-      data-testid="check-on-verify"
+      data-testid={testId}
       {...(isDesktopHost
         ? { onClick: (event) => followInApp(event, path) }
         : { target: "_blank", rel: "noopener" })}

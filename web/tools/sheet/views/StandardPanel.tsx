@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { Eraser, RotateCcw, Sparkles } from "lucide-react";
 import { tp, useI18n } from "../../../base";
-import { InlineReceipt, showToast } from "../../../ui";
+import { CheckOnVerifyLink, InlineReceipt, showToast } from "../../../ui";
 import { queueUsage } from "../../../wheel";
 import { sheetGuards, sheetShuffles } from "../model/columns";
 import { columnDisplayHeading, columnLabel } from "../model/displayNames";
@@ -223,15 +223,11 @@ export function RowDrawPanel({ sheet }: { sheet: SpinSheet }) {
             }}
           />
           {link && (
-            <a
+            <CheckOnVerifyLink
+              path={`/verify${link}`}
               className="sheet-link"
-              data-testid="sheet-verify-link"
-              href={`/verify${link}`}
-              target="_blank"
-              rel="noopener"
-            >
-              {t("sheet.checkOnVerify")}
-            </a>
+              testId="sheet-verify-link"
+            />
           )}
           <p className="sheet-muted">{tp("sheet.rowsDrawn", shown.rows.length)}</p>
         </>
