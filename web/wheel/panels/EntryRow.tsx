@@ -1,4 +1,4 @@
-import { useState, type KeyboardEvent, type PointerEvent } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
 import { GripVertical, Trash2 } from "lucide-react";
 import { useI18n } from "../../base";
 import type { WheelEntry } from "../documents";
@@ -55,6 +55,52 @@ function WeightField({
   );
 }
 
+/**
+ * The entry's colour as a plain swatch; the native picker (costly to lay out in every row of a
+ * long list) is only built while it is in use.
+ */
+function ColorSwatch({
+  label,
+  color,
+  onColor,
+}: {
+  label: string;
+  color: string;
+  onColor: (color: string) => void;
+}) {
+  const [picking, setPicking] = useState(false);
+  const input = useRef<HTMLInputElement>(null);
+  useEffect(() => {
+    const el = input.current;
+    if (!picking || !el) return;
+    el.focus();
+    try {
+      el.showPicker?.();
+    } catch {
+      // Without a picker API the focused field opens with Enter or a click.
+    }
+  }, [picking]);
+  return picking ? (
+    <input
+      ref={input}
+      type="color"
+      className="entry-row__color"
+      aria-label={label}
+      value={color}
+      onChange={(e) => onColor(e.target.value)}
+      onBlur={() => setPicking(false)}
+    />
+  ) : (
+    <button
+      type="button"
+      className="entry-row__color"
+      aria-label={label}
+      style={{ background: color }}
+      onClick={() => setPicking(true)}
+    />
+  );
+}
+
 /** One entry of the details view: colour, text, on/off, weight and chance, delete, handle. */
 export function EntryRow({
   wheelId,
@@ -91,12 +137,10 @@ export function EntryRow({
           <GripVertical aria-hidden="true" size={16} />
         </button>
       )}
-      <input
-        type="color"
-        className="entry-row__color"
-        aria-label={t("entries.colorFor", { entry: name })}
-        value={entry.color ?? NO_COLOR}
-        onChange={(e) => ops.updateEntryColor(wheelId, entry.id, e.target.value)}
+      <ColorSwatch
+        label={t("entries.colorFor", { entry: name })}
+        color={entry.color ?? NO_COLOR}
+        onColor={(color) => ops.updateEntryColor(wheelId, entry.id, color)}
       />
       <input
         type="text"
