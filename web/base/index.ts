@@ -33,3 +33,16 @@ export { selectStudioPage, type StudioPage } from "./routes/pageSelection";
 export { PUBLIC_SITE_ORIGIN, applyPageMetadata, pageMetadata } from "./routes/metadata";
 export { inFrame, isEmbeddedSurface } from "./routes/surfaces";
 export { titleKey, titleNormalForm, uniqueTitle } from "./titles";
+export {
+  PRESENTATION_EVENT,
+  PRESENTATION_KEY,
+  endPresentation,
+  followStoredPresentation,
+  formatRemaining,
+  isPresentationActive,
+  presentationRemaining,
+  presentationUntil,
+  startPresentation,
+  syncPresentation,
+} from "./preferences/presentation";
+export { usePresentation, type PresentationState } from "./preferences/usePresentation";

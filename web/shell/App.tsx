@@ -3,7 +3,9 @@ import { ToastHost } from "../ui";
 import { ErrorBoundary } from "./boot/ErrorBoundary";
 import { PageBoundary } from "./boot/PageBoundary";
 import { PageSpinner, ToolSkeleton } from "./frame/Placeholders";
+import { PresentationChip } from "./frame/PresentationChip";
 import { Rail } from "./frame/Rail";
+import { SettingsHost } from "./frame/SettingsHost";
 import { currentRailItem } from "./frame/railItems";
 import {
   LanguageProvider,
@@ -61,6 +63,8 @@ function Shell() {
         </main>
       </div>
       <Banners suppressed={isEmbeddedSurface(route, framed)} />
+      {rail !== "hidden" && <PresentationChip />}
+      <SettingsHost />
       <ToastHost />
     </>
   );

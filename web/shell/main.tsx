@@ -3,8 +3,14 @@ import { createRoot } from "react-dom/client";
 import { App } from "./App";
 import { installModuleLoadRecovery } from "./boot/recovery";
 import { applyTheme, followStoredTheme } from "./preferences/theme";
-import { syncPresentation } from "./preferences/presentation";
-import { installInAppNavigation, isDesktopHost, isHomeRoute, parseRoute } from "../base";
+import {
+  followStoredPresentation,
+  installInAppNavigation,
+  isDesktopHost,
+  isHomeRoute,
+  parseRoute,
+  syncPresentation,
+} from "../base";
 import { registerServiceWorker } from "./updates/updateController";
 import { warmStudio } from "./studio/loadStudio";
 import "./styles/shell.css";
@@ -12,6 +18,7 @@ import "./styles/shell.css";
 applyTheme();
 followStoredTheme();
 syncPresentation(Date.now());
+followStoredPresentation();
 installModuleLoadRecovery();
 installInAppNavigation();
 // The desktop host serves every file itself and has no service worker.

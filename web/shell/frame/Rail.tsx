@@ -4,6 +4,7 @@ import {
   House,
   LayoutTemplate,
   Library,
+  Settings,
   Table2,
   Users,
   type LucideIcon,
@@ -11,6 +12,7 @@ import {
 import { LanguagePicker } from "../../ui";
 import { localiseLink, useI18n, followInApp, navigate, useNavigation } from "../../base";
 import { RAIL_ITEMS, type RailKey } from "./railItems";
+import { isBuilt } from "./destinations";
 import { BrandMark } from "./BrandMark";
 
 const ICONS: Readonly<Record<RailKey, LucideIcon>> = {
@@ -27,7 +29,9 @@ const ICONS: Readonly<Record<RailKey, LucideIcon>> = {
 export function Rail({ current }: { readonly current: RailKey | undefined }) {
   const { t } = useI18n();
   const locked = useNavigation((state) => state.navLocked);
+  const openSettings = useNavigation((state) => state.setSettingsOpen);
   const home = "/";
+  const items = RAIL_ITEMS.filter((item) => isBuilt(item.target));
   return (
     <nav className="rail" aria-label="Turnaki" data-tu-chrome="">
       <a
@@ -42,7 +46,7 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
         <BrandMark size={40} />
       </a>
       <ul className="rail-items">
-        {RAIL_ITEMS.map((item) => {
+        {items.map((item) => {
           const Icon = ICONS[item.key];
           const isCurrent = item.key === current;
           return (
@@ -67,6 +71,15 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
         })}
       </ul>
       <div className="rail-end">
+        <button
+          type="button"
+          className="rail-button"
+          data-testid="rail-settings"
+          onClick={() => openSettings(true)}
+        >
+          <Settings aria-hidden="true" size={22} />
+          <span>{t("studio.settings")}</span>
+        </button>
         <LanguagePicker />
       </div>
     </nav>

@@ -1,16 +1,46 @@
+import { useEffect, useMemo, type MouseEvent } from "react";
 import {
   ArrowRight,
   Cherry,
   Disc3,
   LayoutTemplate,
+  Moon,
+  Plus,
+  Settings,
+  ShieldCheck,
+  Sun,
   Table2,
   Users,
   type LucideIcon,
 } from "lucide-react";
-import { useEffect } from "react";
-import { localiseLink, useI18n, followInApp } from "../../base";
-import { warmStudio } from "../studio/loadStudio";
+import {
+  APP_VERSION,
+  PRIMARY_LANGUAGE_COUNT,
+  followInApp,
+  isDesktopHost,
+  localiseLink,
+  navigate,
+  useI18n,
+  useNavigation,
+} from "../../base";
 import { BrandMark } from "../frame/BrandMark";
+import { isBuilt } from "../frame/destinations";
+import { setTheme } from "../preferences/theme";
+import { useTheme } from "../preferences/useTheme";
+import { warmStudio } from "../studio/loadStudio";
+import { DesktopUpdateCard } from "./DesktopUpdateCard";
+import { writeHandoff, type Handoff } from "./handoff";
+import { MiniWheel } from "./MiniWheel";
+import {
+  BRAND_COLOURS,
+  CLASS_NAMES,
+  homeWheel,
+  readLocalStorage,
+  readSavedWork,
+  recentItems,
+  type RecentItem,
+} from "./recentWork";
+import { WelcomeNote } from "./WelcomeNote";
 
 interface Tile {
   readonly target: string;
@@ -20,13 +50,14 @@ interface Tile {
   readonly actionKey: string;
 }
 
+/** Every tool's way in; a tile shows only once its page exists. */
 const TILES: readonly Tile[] = [
   {
     target: "/wheelspin",
     icon: Disc3,
-    titleKey: "menu.wheel",
+    titleKey: "home.wheelTileTitle",
     bodyKey: "home.wheelTileBody",
-    actionKey: "common.open",
+    actionKey: "home.openWheel",
   },
   {
     target: "/slots",
@@ -58,11 +89,19 @@ const TILES: readonly Tile[] = [
   },
 ];
 
+/** Information pages are whole pages of their own, not application routes. */
+const FOOTER_LINKS: ReadonlyArray<readonly [string, string]> = [
+  ["/fairness", "menu.fairness"],
+  ["/about", "menu.about"],
+  ["/faq", "menu.faq"],
+  ["/downloads", "menu.downloads"],
+];
+
 // Pointing at or pressing a way into the studio starts loading it ahead of the click.
 const warm = {
-  onPointerEnter: () => void warmStudio(),
-  onPointerDown: () => void warmStudio(),
-  onFocus: () => void warmStudio(),
+  onPointerEnter: () => void warmStudio().catch(() => undefined),
+  onPointerDown: () => void warmStudio().catch(() => undefined),
+  onFocus: () => void warmStudio().catch(() => undefined),
 };
 
 // Once the home page is up and nothing else is going on, the studio (where every tool lives) loads
@@ -81,39 +120,201 @@ function useStudioWarmedWhenIdle(): void {
   }, []);
 }
 
-/** The launcher: a short welcome and the ways into the tools. */
+/** A link into a tool: in-app with the primary button, the browser's otherwise; an optional hand-off. */
+function toolLink(target: string, handoff?: Handoff) {
+  return {
+    href: localiseLink(target),
+    ...warm,
+    onClick: (event: MouseEvent<HTMLAnchorElement>) => {
+      const plain =
+        event.button === 0 && !event.metaKey && !event.ctrlKey && !event.shiftKey && !event.altKey;
+      if (handoff && plain) writeHandoff(handoff);
+      followInApp(event, target);
+    },
+  };
+}
+
+function RecentCard({ item }: { readonly item: RecentItem }) {
+  const { t, tp, formatDate } = useI18n();
+  const date = item.updatedAt > 0 ? formatDate(new Date(item.updatedAt)) : "";
+  if (item.tool === "teams") {
+    return (
+      <a className="recent-card" {...toolLink("/teams")}>
+        <span className="recent-thumb recent-thumb-teams" aria-hidden="true">
+          <Users size={30} />
+        </span>
+        <span className="recent-tool">{t("menu.teams")}</span>
+        <span className="recent-title">{t("menu.teams")}</span>
+        <span className="recent-meta">
+          {tp("home.namesCount", item.names)}
+          {date && ` · ${date}`}
+        </span>
+      </a>
+    );
+  }
+  const { wheel } = item;
+  return (
+    <a className="recent-card" {...toolLink("/wheelspin", { kind: "open", wheelId: wheel.id })}>
+      <span className="recent-thumb" aria-hidden="true">
+        <MiniWheel texts={wheel.texts} colors={wheel.colors} size={64} />
+      </span>
+      <span className="recent-tool">{t("menu.wheel")}</span>
+      <span className="recent-title">{wheel.title}</span>
+      <span className="recent-meta">
+        {tp("studio.entriesCount", wheel.texts.length)}
+        {date && ` · ${date}`}
+      </span>
+    </a>
+  );
+}
+
+/** The launcher: the user's recent work, a wheel ready to spin and every tool's way in. */
 export function HomePage() {
   const { t } = useI18n();
   useStudioWarmedWhenIdle();
+  const theme = useTheme();
+  const openSettings = useNavigation((state) => state.setSettingsOpen);
+  const work = useMemo(() => readSavedWork(readLocalStorage), []);
+  const recent = recentItems(work);
+  const saved = homeWheel(work);
+  const stage = saved ?? {
+    id: "",
+    title: t("empty.classTitle"),
+    texts: CLASS_NAMES,
+    colors: BRAND_COLOURS,
+  };
+  const spin = () => {
+    writeHandoff(saved ? { kind: "spin", wheelId: saved.id } : { kind: "spin-sample" });
+    navigate("/wheelspin");
+  };
+  const tiles = TILES.filter((tile) => isBuilt(tile.target));
+
   return (
     <div className="home">
-      <header className="home-hero">
-        <BrandMark size={64} />
+      <header className="home-topbar">
+        <a
+          className="home-wordmark"
+          href={localiseLink("/")}
+          onClick={(event) => followInApp(event, "/")}
+        >
+          <BrandMark size={32} />
+          <span>Turnaki</span>
+        </a>
+        <div className="home-topbar-actions">
+          <button
+            type="button"
+            className="icon-button"
+            aria-label={t("studio.settings")}
+            onClick={() => openSettings(true)}
+          >
+            <Settings aria-hidden="true" size={18} />
+          </button>
+          <button
+            type="button"
+            className="icon-button"
+            role="switch"
+            aria-checked={theme === "dark"}
+            aria-label={t("settings.themeNoir")}
+            data-testid="theme-switch"
+            onClick={() => setTheme(theme === "dark" ? "light" : "dark")}
+          >
+            {theme === "dark" ? (
+              <Moon aria-hidden="true" size={18} />
+            ) : (
+              <Sun aria-hidden="true" size={18} />
+            )}
+          </button>
+        </div>
+      </header>
+
+      {isDesktopHost && <DesktopUpdateCard />}
+
+      <section className="home-hero">
+        <p className="home-badge">
+          <span className="home-badge-new">{t("home.badgeNew")}</span> {t("home.badge")}
+        </p>
         <h1>
           {t("home.titleLead")} <span className="accent">{t("home.titleAccent")}</span>
         </h1>
         <p className="home-lede">{t("home.lede")}</p>
-        <a
-          className="button button-primary button-large"
-          href={localiseLink("/wheelspin")}
-          {...warm}
-          onClick={(event) => followInApp(event, "/wheelspin")}
-        >
-          {t("home.startWheel")}
-          <ArrowRight aria-hidden="true" size={18} />
-        </a>
-      </header>
+        <div className="home-actions">
+          <a className="button button-primary button-large" {...toolLink("/wheelspin")}>
+            {t("home.startWheel")}
+            <ArrowRight aria-hidden="true" size={18} />
+          </a>
+          {isBuilt("/templates") && (
+            <a className="button button-large" {...toolLink("/templates")}>
+              {t("home.browseTemplates")}
+            </a>
+          )}
+        </div>
+        <ul className="home-proof">
+          <li>{t("home.proofFree")}</li>
+          <li>{t("home.proofOffline")}</li>
+          <li>{t("home.proofDevice")}</li>
+          <li>{t("home.proofLanguages", { count: PRIMARY_LANGUAGE_COUNT })}</li>
+        </ul>
+      </section>
+
+      <section className="home-stage" aria-labelledby="home-stage-title" data-testid="home-stage">
+        <MiniWheel
+          texts={stage.texts}
+          colors={stage.colors}
+          size={260}
+          labels
+          hubLabel={t("studio.spin").toLocaleUpperCase()}
+        />
+        <div className="home-stage-side">
+          <h2 id="home-stage-title">{stage.title}</h2>
+          <p className="home-stage-note">{saved ? t("home.lastWheel") : t("home.sampleWheel")}</p>
+          <button
+            type="button"
+            className="button button-primary button-large"
+            {...warm}
+            onClick={spin}
+          >
+            {t("studio.spin")}
+          </button>
+          <a
+            className="home-stage-open"
+            {...toolLink("/wheelspin", saved ? { kind: "open", wheelId: saved.id } : undefined)}
+          >
+            {t("home.openInStudio")}
+          </a>
+        </div>
+      </section>
+
+      {recent.length > 0 && (
+        <section className="home-recent" aria-labelledby="home-jump-back" data-testid="home-recent">
+          <header className="home-section-head">
+            <h2 id="home-jump-back">{t("home.jumpBack")}</h2>
+            <span className="home-pill">{t("home.onDevice")}</span>
+          </header>
+          <ul className="recent-grid">
+            {recent.map((item) => (
+              <li key={item.tool === "wheel" ? item.wheel.id : item.tool}>
+                <RecentCard item={item} />
+              </li>
+            ))}
+            <li>
+              <a
+                className="recent-card recent-new"
+                {...toolLink("/wheelspin", { kind: "new-wheel" })}
+              >
+                <Plus aria-hidden="true" size={28} />
+                <span className="recent-title">{t("home.newWheel")}</span>
+              </a>
+            </li>
+          </ul>
+        </section>
+      )}
+
       <section className="home-tools" aria-labelledby="home-four-ways">
         <h2 id="home-four-ways">{t("home.fourWays")}</h2>
         <ul className="tile-grid">
-          {TILES.map(({ target, icon: Icon, titleKey, bodyKey, actionKey }) => (
+          {tiles.map(({ target, icon: Icon, titleKey, bodyKey, actionKey }) => (
             <li key={target}>
-              <a
-                className="tile"
-                href={localiseLink(target)}
-                {...warm}
-                onClick={(event) => followInApp(event, target)}
-              >
+              <a className="tile" {...toolLink(target)}>
                 <span className="tile-icon" aria-hidden="true">
                   <Icon size={26} />
                 </span>
@@ -128,6 +329,37 @@ export function HomePage() {
           ))}
         </ul>
       </section>
+
+      <section className="home-fair" aria-labelledby="home-fair-title">
+        <ShieldCheck aria-hidden="true" size={32} />
+        <div>
+          <h2 id="home-fair-title">{t("home.fairTitle")}</h2>
+          <p>{t("home.fairBody")}</p>
+          <a href={localiseLink("/fairness")}>{t("home.fairLink")}</a>
+        </div>
+      </section>
+
+      {!isDesktopHost && (
+        <section className="home-desktop" aria-labelledby="home-desktop-title">
+          <h2 id="home-desktop-title">{t("menu.getDesktop")}</h2>
+          <p>{t("menu.desktopPromoBody")}</p>
+          <a className="button" href={localiseLink("/downloads")}>
+            {t("menu.download")} · Turnaki {APP_VERSION}
+          </a>
+        </section>
+      )}
+
+      <footer className="home-footer">
+        <nav aria-label={t("home.footerLabel")}>
+          {FOOTER_LINKS.map(([path, key]) => (
+            <a key={path} href={localiseLink(path)}>
+              {t(key)}
+            </a>
+          ))}
+        </nav>
+        <p>Turnaki {APP_VERSION}</p>
+      </footer>
+      <WelcomeNote />
     </div>
   );
 }

@@ -24,9 +24,22 @@ export function applyTheme(theme: Theme = readTheme()): void {
   meta.content = THEME_COLOURS[theme];
 }
 
+/** Stores the theme, applies it and tells this window's followers; a failed write still applies. */
+export function setTheme(theme: Theme): void {
+  try {
+    window.localStorage.setItem(THEME_KEY, theme);
+  } catch {
+    // Storage blocked: the theme holds for this page only.
+  }
+  applyTheme(theme);
+  window.dispatchEvent(new Event(THEME_EVENT));
+}
+
 /** Follows theme changes made in other windows (or storage being cleared). */
 export function followStoredTheme(): void {
   window.addEventListener("storage", (event) => {
-    if (event.key === null || event.key === THEME_KEY) applyTheme();
+    if (event.key !== null && event.key !== THEME_KEY) return;
+    applyTheme();
+    window.dispatchEvent(new Event(THEME_EVENT));
   });
 }

@@ -3,6 +3,7 @@ import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from 
 import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
 import { PageSpinner, ToolSkeleton } from "../frame/Placeholders";
 import { PlannedPage } from "./PlannedPage";
+import { useHomeHandoff } from "./homeHandoff";
 
 const LazyVerify = lazy(() =>
   import("../../verify").then((module) => ({ default: module.VerifyPage })),
@@ -56,6 +57,7 @@ export function Studio() {
   useEffect(() => () => setNavLocked(false), [setNavLocked]);
 
   const page = selectStudioPage(route);
+  useHomeHandoff(route, page === "wheel" && route.mode === "wheel");
   if (page === "wheel") {
     if (route.mode === "slots") {
       return (

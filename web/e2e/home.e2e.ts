@@ -1,0 +1,169 @@
+import { afterAll, afterEach, beforeAll, describe, expect, test } from "vitest";
+import type { BrowserContext, Page } from "playwright-core";
+import { baseUrl, launchBrowser, type TestBrowser } from "./support/browser";
+
+let browser: TestBrowser;
+const contexts: BrowserContext[] = [];
+
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterEach(async () => {
+  for (const context of contexts.splice(0)) await context.close();
+});
+afterAll(async () => {
+  await browser.close();
+});
+
+async function openPage(path: string, init?: string): Promise<Page> {
+  const context = await browser.browser.newContext({ locale: "en-GB", serviceWorkers: "block" });
+  contexts.push(context);
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  await page.goto(new URL(path, baseUrl()).href);
+  await page.waitForSelector("html[data-app-ready]");
+  return page;
+}
+
+const pathOf = (page: Page) => new URL(page.url()).pathname;
+const heading = (page: Page) => page.locator("main h1").first();
+const historyCount = (page: Page) => page.getByTestId("history-item").count();
+
+/** Each tool page and the heading it opens with. */
+const TOOLS: ReadonlyArray<readonly [label: RegExp, path: string, title: string]> = [
+  [/^Wheel Spin$/, "/en-gb/wheelspin", "New wheel"],
+  [/^Slots$/, "/en-gb/slots", "Slots"],
+  [/^Teams$/, "/en-gb/teams", "Teams"],
+];
+
+describe("rail and home page", () => {
+  test("the rail and the home page's tiles reach every tool, and nothing leads to a placeholder", async () => {
+    const page = await openPage("/");
+    const rail = page.getByRole("navigation", { name: "Turnaki" });
+    for (const [label, path, title] of TOOLS) {
+      await rail.getByRole("link", { name: label }).click();
+      await expect.poll(() => pathOf(page), { message: path }).toBe(path);
+      await expect.poll(() => heading(page).textContent(), { message: path }).toBe(title);
+      await page.getByRole("link", { name: "Turnaki — Home" }).click();
+      await expect.poll(() => heading(page).textContent()).toBe("Let the wheel decide.");
+
+      const tile = page.locator(".tile", { has: page.locator(".tile-title", { hasText: label }) });
+      await tile.click();
+      await expect.poll(() => pathOf(page), { message: `tile ${path}` }).toBe(path);
+      expect(await page.getByTestId("planned-page").count()).toBe(0);
+      await page.goBack();
+      await expect.poll(() => heading(page).textContent()).toBe("Let the wheel decide.");
+    }
+    // Every in-page link of the home page leads to a page that exists.
+    const hrefs = await page
+      .locator("main a[href]")
+      .evaluateAll((links) =>
+        links.map((link) => (link as HTMLAnchorElement).getAttribute("href") ?? ""),
+      );
+    for (const href of new Set(hrefs)) {
+      const response = await page.request.get(new URL(href, baseUrl()).href);
+      expect(response.status(), href).toBe(200);
+    }
+    expect(hrefs.some((href) => /templates|library|guides/.test(href))).toBe(false);
+  });
+
+  test("Spin on the home page with nothing saved fills the sample list, spins once, then the work is there to jump back to", async () => {
+    const page = await openPage("/");
+    await page.emulateMedia({ reducedMotion: "reduce" });
+    expect(await page.getByTestId("home-recent").count()).toBe(0);
+    const stage = page.getByTestId("home-stage");
+    expect(await stage.locator("h2").textContent()).toBe("Class picker");
+    await stage.getByRole("button", { name: "Spin" }).click();
+    await expect.poll(() => pathOf(page)).toBe("/en-gb/wheelspin");
+    await expect.poll(() => historyCount(page), { timeout: 30_000 }).toBe(1);
+    expect(await page.getByTestId("entries-text").inputValue()).toBe("Alex\nSam\nJordan\nTaylor");
+    await page.waitForSelector(".wheel-canvas[data-spinning=false]");
+
+    await page.getByRole("link", { name: "Turnaki — Home" }).click();
+    const recent = page.getByTestId("home-recent");
+    await expect
+      .poll(() => recent.locator(".recent-card").first().textContent())
+      .toContain("4 entries");
+    expect(await stage.locator(".home-stage-note").textContent()).toBe("your last wheel");
+    // Spinning the saved wheel from home spins it again, without refilling it.
+    await stage.getByRole("button", { name: "Spin" }).click();
+    await expect.poll(() => historyCount(page), { timeout: 30_000 }).toBe(2);
+    expect(await page.getByTestId("entries-text").inputValue()).toBe("Alex\nSam\nJordan\nTaylor");
+  }, 90_000);
+});
+
+describe("preferences", () => {
+  // The first frame's marks and colours, recorded before the page's own scripts run.
+  const FIRST_FRAME = `requestAnimationFrame(() => {
+    const root = document.documentElement;
+    sessionStorage.setItem("test:first-frame", JSON.stringify({
+      theme: root.dataset.theme,
+      background: getComputedStyle(root).backgroundColor,
+    }));
+  });`;
+  const firstFrame = async (page: Page) =>
+    JSON.parse((await page.evaluate(() => sessionStorage.getItem("test:first-frame"))) ?? "{}") as {
+      theme?: string;
+      background?: string;
+    };
+
+  test("theme and presentation mode survive a reload, painted right from the first frame", async () => {
+    const page = await openPage("/wheelspin", FIRST_FRAME);
+    expect(await firstFrame(page)).toEqual({ theme: "light", background: "rgb(10, 12, 41)" });
+
+    await page.getByTestId("rail-settings").click();
+    const sheet = page.getByRole("dialog", { name: "Settings" });
+    await sheet.getByRole("radio", { name: "Noir" }).check();
+    await sheet.getByRole("switch", { name: /Presentation Mode/ }).check();
+    await expect.poll(() => sheet.textContent()).toMatch(/On · (30:00|29:5\d) left/);
+    await sheet.getByRole("button", { name: "Close" }).click();
+
+    await page.reload();
+    await page.waitForSelector("html[data-app-ready]");
+    expect(await firstFrame(page)).toEqual({ theme: "dark", background: "rgb(6, 6, 8)" });
+    expect(await page.getAttribute("html", "data-presentation")).toBe("");
+    expect(await page.locator("nav.rail").isVisible()).toBe(false);
+
+    const chip = page.getByTestId("presentation-mode-exit");
+    expect(await chip.getAttribute("aria-label")).toBe("End Presentation Mode");
+    await chip.click();
+    await expect.poll(() => page.locator("nav.rail").isVisible()).toBe(true);
+    expect(
+      await page.evaluate(() => localStorage.getItem("turnaki:presentation:until")),
+    ).toBeNull();
+    expect(await page.evaluate(() => localStorage.getItem("turnaki:theme"))).toBe("dark");
+  });
+
+  test("damaged stored preferences start with the defaults", async () => {
+    const damaged = `localStorage.setItem("turnaki:theme", "{broken");
+      localStorage.setItem("turnaki:presentation:until", "later");
+      localStorage.setItem("turnaki:v12", "{not json");
+      localStorage.setItem("turnaki:teams:v1", "[1,2");`;
+    const page = await openPage("/", damaged);
+    await expect.poll(() => heading(page).textContent()).toBe("Let the wheel decide.");
+    expect(await page.getAttribute("html", "data-theme")).toBe("light");
+    expect(await page.getAttribute("html", "data-presentation")).toBeNull();
+    expect(await page.getByTestId("home-recent").count()).toBe(0);
+  });
+
+  test("the welcome note stays dismissed, and never shows inside the desktop program", async () => {
+    const page = await openPage("/");
+    const note = page.getByTestId("welcome-note");
+    await note.getByRole("button", { name: "Got it" }).click();
+    expect(await note.count()).toBe(0);
+    await expect
+      .poll(() => page.evaluate(() => localStorage.getItem("turnaki:welcome-note:v1")))
+      .toBe("true");
+    await page.reload();
+    await page.waitForSelector("[data-testid=home-stage]");
+    expect(await page.getByTestId("welcome-note").count()).toBe(0);
+
+    const desktop = await openPage(
+      "/",
+      `window.__TURNAKI_HOST__ = { invoke: () => Promise.resolve(null) };`,
+    );
+    await desktop.waitForSelector("[data-testid=home-stage]");
+    expect(await desktop.getByTestId("welcome-note").count()).toBe(0);
+    expect(await desktop.getByRole("heading", { name: "Get the desktop app" }).count()).toBe(0);
+  });
+});
