@@ -60,11 +60,29 @@ describe("rail and home page", () => {
       .evaluateAll((links) =>
         links.map((link) => (link as HTMLAnchorElement).getAttribute("href") ?? ""),
       );
+    const information = ["/fairness", "/about", "/faq", "/downloads"];
     for (const href of new Set(hrefs)) {
       const response = await page.request.get(new URL(href, baseUrl()).href);
       expect(response.status(), href).toBe(200);
+      // An information page is its own page, not the application answering an unknown path.
+      const isInformation = information.some((path) => href.endsWith(path));
+      expect((await response.text()).includes("data-i18n-auto"), href).toBe(isInformation);
     }
     expect(hrefs.some((href) => /templates|library|guides/.test(href))).toBe(false);
+  });
+
+  test("the footer opens the information pages, translated, also under a language segment", async () => {
+    const page = await openPage("/");
+    await page.locator("footer").getByRole("link", { name: "How the draw works" }).click();
+    await page.waitForURL(/\/en-gb\/fairness$/);
+    expect(await page.locator("h1").textContent()).toBe("How the draw works");
+    expect(await page.locator("pre").textContent()).toContain("turnaki-verify record.json");
+
+    await page.goto(new URL("/fr/about", baseUrl()).href);
+    await expect.poll(() => page.getAttribute("html", "lang")).toBe("fr-FR");
+    await expect
+      .poll(() => page.locator("nav a").first().textContent())
+      .toBe("Comment fonctionne le tirage");
   });
 
   test("Spin on the home page with nothing saved fills the sample list, spins once, then the work is there to jump back to", async () => {

@@ -116,7 +116,7 @@ describe("routes", () => {
 
     // A click with a modifier is the browser's (a new tab), not an in-app navigation.
     const popup = page.context().waitForEvent("page");
-    await rail("Templates").click({ modifiers: ["Shift"] });
+    await rail("Teams").click({ modifiers: ["Shift"] });
     await (await popup).close();
     expect(pathOf(page)).toBe("/en-gb");
     expect(await loads(page)).toBe(1);

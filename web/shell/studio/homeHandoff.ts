@@ -70,8 +70,9 @@ export function useHomeHandoff(route: RouteState, wheelShown: boolean): void {
   useEffect(() => {
     if (!pending || !wheelShown) return;
     const attempt = () => tryHandoff(route, Date.now());
-    attempt();
+    // Listen first: an attempt may change the store itself (select a wheel, fill the sample).
     const unsubscribe = useWheelLibrary.subscribe(attempt);
+    attempt();
     const timer = window.setTimeout(attempt, HANDOFF_PATIENCE_MS + 50);
     return () => {
       unsubscribe();
