@@ -26,13 +26,17 @@ async function openPage(path: string, init?: string): Promise<Page> {
 }
 
 const pathOf = (page: Page) => new URL(page.url()).pathname;
-const heading = (page: Page) => page.locator("main h1").first();
+// Headings are compared as read: an icon beside the text may leave a space.
+const heading = (page: Page) => ({
+  textContent: async () => (await page.locator("main h1").first().textContent())?.trim(),
+});
 const historyCount = (page: Page) => page.getByTestId("history-item").count();
 
 /** Each tool page and the heading it opens with. */
 const TOOLS: ReadonlyArray<readonly [label: RegExp, path: string, title: string]> = [
   [/^Wheel Spin$/, "/en-gb/wheelspin", "New wheel"],
   [/^Slots$/, "/en-gb/slots", "Slots"],
+  [/^Spin Sheet$/, "/en-gb/spinsheet", "Spin Sheet"],
   [/^Teams$/, "/en-gb/teams", "Teams"],
 ];
 

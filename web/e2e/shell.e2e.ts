@@ -34,7 +34,10 @@ async function openPage(
 }
 
 const pathOf = (page: Page) => new URL(page.url()).pathname;
-const heading = (page: Page) => page.locator("main h1").first();
+// Headings are compared as read: an icon beside the text may leave a space.
+const heading = (page: Page) => ({
+  textContent: async () => (await page.locator("main h1").first().textContent())?.trim(),
+});
 const STUDIO_CHUNK = /\/assets\/Studio-[^/]*\.js$/;
 
 // Every page load of the tab counts itself, so a reload cannot go unnoticed.
