@@ -431,7 +431,7 @@ Response verify_get(App& app, Request& req) {
   return redirect(with_fragment(target, session_fragment(session, type)));
 }
 
-Response verify_post(App& app, Request& req, const json& body) {
+Response verify_post(App& app, const json& body) {
   const std::string type = body.value("type", "");
   std::string token = body.contains("token_hash") && body["token_hash"].is_string()
                           ? body["token_hash"].get<std::string>()
@@ -949,7 +949,7 @@ Response handle_auth(App& app, Request& req, const std::string& sub) {
   if (sub == "otp") return otp(app, req, *body);
   if (sub == "magiclink") return otp(app, req, *body);
   if (sub == "recover") return recover(app, req, *body);
-  if (sub == "verify") return verify_post(app, req, *body);
+  if (sub == "verify") return verify_post(app, *body);
   if (sub == "user" && m == "PUT") return user_put(app, req, *body);
   return auth_error(404, "not_found", "Not found");
 }

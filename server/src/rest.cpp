@@ -265,17 +265,72 @@ std::string order_sql(const TableDef& t, const RestQuery& q) {
   return out;
 }
 
-json rows_json(const TableDef& t, const Result& r, const std::vector<std::string>& only,
-               bool strip_nulls) {
-  json arr = json::array();
-  for (std::size_t i = 0; i < r.rows.size(); ++i) {
-    json row = row_json(t, r, i, only);
-    if (strip_nulls)
-      for (auto it = row.begin(); it != row.end();)
-        it = it->is_null() ? row.erase(it) : std::next(it);
-    arr.push_back(std::move(row));
+void append_json_string(std::string& out, std::string_view text) {
+  static constexpr char hex[] = "0123456789abcdef";
+  out.push_back('"');
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(ch);
+    } else if (c < 0x20) {
+      out += "\\u00";
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    } else {
+      out.push_back(ch);
+    }
   }
-  return arr;
+  out.push_back('"');
+}
+
+// Rows written straight from the stored cells: JSON columns hold JSON text the server wrote
+// itself, so they are copied as they are instead of being parsed and printed again.
+std::vector<std::string> rows_text(const TableDef& t, const Result& r,
+                                   const std::vector<std::string>& only, bool strip_nulls) {
+  struct Col {
+    const ColumnDef* def;
+    int index;
+  };
+  std::vector<Col> cols;
+  for (const auto& c : t.columns) {
+    if (!only.empty() && std::find(only.begin(), only.end(), c.name) == only.end()) continue;
+    cols.push_back({&c, r.column(c.name)});
+  }
+  std::vector<std::string> out;
+  out.reserve(r.rows.size());
+  for (const auto& row : r.rows) {
+    std::string o = "{";
+    for (const auto& c : cols) {
+      const Cell* cell = c.index >= 0 ? &row[static_cast<std::size_t>(c.index)] : nullptr;
+      const bool null = !cell || !*cell;
+      if (null && strip_nulls) continue;
+      if (o.size() > 1) o.push_back(',');
+      append_json_string(o, c.def->name);
+      o.push_back(':');
+      if (null) {
+        o += "null";
+        continue;
+      }
+      const std::string& v = **cell;
+      switch (c.def->type) {
+        case ColType::Bool:
+          o += (v == "1" || v == "t" || v == "true") ? "true" : "false";
+          break;
+        case ColType::Int:
+          o += v.empty() || v.find_first_not_of("-0123456789") != std::string::npos ? "0" : v;
+          break;
+        case ColType::Json:
+          o += v.empty() ? "null" : v;
+          break;
+        default:
+          append_json_string(o, v);
+      }
+    }
+    o.push_back('}');
+    out.push_back(std::move(o));
+  }
+  return out;
 }
 
 Response respond_rows(const Request& req, const TableDef& t, const Result& r, const RestQuery& q,
@@ -283,16 +338,26 @@ Response respond_rows(const Request& req, const TableDef& t, const Result& r, co
   const std::string accept = req.header("accept");
   const bool single = accept.find("application/vnd.pgrst.object+json") != std::string::npos;
   const bool strip = accept.find("nulls=stripped") != std::string::npos;
-  json rows = rows_json(t, r, q.select, strip);
+  const auto rows = rows_text(t, r, q.select, strip);
   Response res;
+  res.status = status;
   if (single) {
     if (rows.size() != 1)
       return rest_error(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
                         "The result contains " + std::to_string(rows.size()) + " rows");
-    res = json_response(status, rows[0]);
+    res.body = rows[0];
     res.set("Content-Type", "application/vnd.pgrst.object+json; charset=utf-8");
   } else {
-    res = json_response(status, rows);
+    std::size_t size = 2;
+    for (const auto& row : rows) size += row.size() + 1;
+    res.body.reserve(size);
+    res.body.push_back('[');
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i) res.body.push_back(',');
+      res.body += rows[i];
+    }
+    res.body.push_back(']');
+    res.set("Content-Type", "application/json; charset=utf-8");
   }
   const long long offset = q.offset.value_or(0);
   const std::string range =
