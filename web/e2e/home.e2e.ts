@@ -87,6 +87,7 @@ describe("rail and home page", () => {
     await expect
       .poll(() => page.locator("nav a").first().textContent())
       .toBe("Comment fonctionne le tirage");
+    expect(await page.locator("h1").textContent()).toBe("Une façon équitable de choisir");
   });
 
   test("Spin on the home page with nothing saved fills the sample list, spins once, then the work is there to jump back to", async () => {
