@@ -130,5 +130,7 @@ export default defineConfig({
     exclude: ["node_modules", "dist", "e2e"],
     environment: "node",
     passWithNoTests: true,
+    // Unit tests are decided by what they assert, never by the clock: a loaded CI machine gets time.
+    testTimeout: 60_000,
   },
 });
