@@ -15,7 +15,7 @@ export function localStamp(date: Date): string {
 export function safeFileTitle(title: string, fallback: string): string {
   const cleaned = title
     // eslint-disable-next-line no-control-regex
-    .replace(/[\u0000-\u001f<>:"/\\|?*]/g, "-")
+    .replace(/[\u0000-\u001f\u007f<>:"/\\|?*]/g, "-")
     .trim()
     .replace(/\s+/g, " ")
     .replace(/[. ]+$/, "");
@@ -27,9 +27,9 @@ export function exportFileName(title: string, date: Date, extension: string, fal
   return `${safeFileTitle(title, fallback)} ${localStamp(date)}.${extension}`;
 }
 
-/** Offers text as a download; the temporary address is released a second later. */
-export function downloadText(text: string, fileName: string, mediaType: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: mediaType }));
+/** Offers a file as a download; the temporary address is released a second later. */
+export function downloadBlob(blob: Blob, fileName: string): void {
+  const url = URL.createObjectURL(blob);
   const link = document.createElement("a");
   link.href = url;
   link.download = fileName;
@@ -38,4 +38,9 @@ export function downloadText(text: string, fileName: string, mediaType: string):
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+/** Offers text as a download. */
+export function downloadText(text: string, fileName: string, mediaType: string): void {
+  downloadBlob(new Blob([text], { type: mediaType }), fileName);
 }

@@ -3,7 +3,7 @@ export type { ImportedEntry, ImportedList, ListWheel } from "./listTypes";
 export { csvCell, readCsvRows, readEntriesCsv, writeEntriesCsv } from "./entriesCsv";
 export { readEntriesText, textLines, writeEntriesText } from "./entriesText";
 export { backupWheels, readBackup, writeBackup, type BackupReading } from "./backupFile";
-export { downloadText, exportFileName, localStamp, safeFileTitle } from "./fileNames";
+export { downloadBlob, downloadText, exportFileName, localStamp, safeFileTitle } from "./fileNames";
 export {
   ImportFileError,
   MAX_IMPORT_BYTES,

@@ -1,4 +1,7 @@
 // Saving a file the user asked for: the platform's save dialog where there is one, else a download.
+import { downloadBlob } from "../../../library";
+
+export { downloadBlob };
 
 interface SavePickerWindow {
   showSaveFilePicker?: (options: {
@@ -10,19 +13,6 @@ interface SavePickerWindow {
       close: () => Promise<void>;
     }>;
   }>;
-}
-
-/** Downloads `blob` under `fileName`; the temporary address is released a second later. */
-export function downloadBlob(blob: Blob, fileName: string): void {
-  const url = URL.createObjectURL(blob);
-  const anchor = document.createElement("a");
-  anchor.href = url;
-  anchor.download = fileName;
-  anchor.rel = "noopener";
-  document.body.append(anchor);
-  anchor.click();
-  anchor.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
 export type SaveOutcome = "saved" | "cancelled";
