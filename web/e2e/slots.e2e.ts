@@ -101,9 +101,13 @@ test("each reel stops on the entry its record names, even among equal texts", as
   expect(Math.abs(landing.y + landing.height / 2 - (line.y + line.height / 2))).toBeLessThan(2);
 
   // The record's outcome names the same entry, and its receipt checks.
-  const stored = await page.evaluate((key) => localStorage.getItem(key), LIBRARY_KEY);
   await checkMatches(page.locator("[data-testid=result-stage] .receipt"));
-  expect(stored ?? "").toContain(`"outcome":["${recorded}"]`);
+  // The library reaches storage through the deferred writer, a moment after the roll.
+  await expect
+    .poll(() => page.evaluate((key) => localStorage.getItem(key) ?? "", LIBRARY_KEY), {
+      timeout: 15_000,
+    })
+    .toContain(`"outcome":["${recorded}"]`);
 });
 
 test("leaving Slots during a roll records nothing", async () => {
