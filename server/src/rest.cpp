@@ -549,9 +549,8 @@ Response do_insert(App& app, Request& req, const TableDef& t, const Caller& call
   const bool upsert =
       prefer.resolution == "merge-duplicates" || prefer.resolution == "ignore-duplicates";
   if (upsert && !q.on_conflict.empty() && q.on_conflict != t.key)
-    return rest_error(
-        400, "42P10",
-        "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+    return rest_error(400, "42P10",
+                      "there is no unique or exclusion constraint matching the ON CONFLICT target");
   try {
     return with_transaction(app.db(), [&](Connection& c) -> Response {
       std::vector<std::string> keys;
