@@ -1,9 +1,9 @@
 // Lists, per language, keys missing from its dictionary and texts whose placeholders differ from
-// British English. Missing keys are reported; mismatched placeholders (or a missing file) fail.
+// British English. A missing text, a mismatched placeholder or an unreadable file fails the check.
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { LOCALES } from "../base/i18n/catalogue";
-import { checkDictionary } from "../base/i18n/check";
+import { checkDictionary, reportFails } from "../base/i18n/check";
 
 const dir = fileURLToPath(new URL("../i18n/", import.meta.url));
 const listAll = process.argv.includes("--all");
@@ -32,6 +32,7 @@ for (const { id } of LOCALES) {
   // American English overrides only what differs and inherits the rest by design.
   const report = id === "en-US" ? { ...full, missing: [] } : full;
   missingTotal += report.missing.length;
+  if (reportFails(report)) failed = true;
   const parts = [`${report.missing.length} missing`, `${report.mismatched.length} mismatched`];
   if (report.unknown.length) parts.push(`${report.unknown.length} unknown`);
   console.log(`${id}: ${parts.join(", ")}`);
@@ -45,7 +46,6 @@ for (const { id } of LOCALES) {
     console.log(
       `  MISMATCH ${key}: expected {${expected.join("}, {")}} found {${found.join("}, {")}}`,
     );
-    failed = true;
   }
 }
 console.log(
@@ -54,7 +54,7 @@ console.log(
 );
 if (failed) {
   console.error(
-    "i18n-check: placeholders differ from British English (or a dictionary is missing)",
+    "i18n-check: every dictionary must translate every key with British English's placeholders",
   );
   process.exit(1);
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { checkDictionary } from "./check";
+import { checkDictionary, reportFails } from "./check";
 
 const base = {
   "a.plain": "Hello {name}",
@@ -31,5 +31,14 @@ describe("dictionary check", () => {
     const report = checkDictionary("de-DE", base, own);
     expect(report.mismatched.map((m) => m.key)).toEqual(["a.plain", "a.none", "n.count.other"]);
     expect(report.unknown).toEqual(["z.stray"]);
+  });
+
+  it.each([
+    ["complete", {}, false],
+    ["a missing text", { missing: ["a.none"] }, true],
+    ["a mismatched placeholder", { mismatched: [{ key: "a.plain", expected: ["name"], found: [] }] }, true],
+    ["only a stray key", { unknown: ["z.stray"] }, false],
+  ])("%s → fails: %s", (_label, part, fails) => {
+    expect(reportFails({ id: "fr-FR", missing: [], mismatched: [], unknown: [], ...part })).toBe(fails);
   });
 });

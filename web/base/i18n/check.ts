@@ -79,3 +79,8 @@ export function checkDictionary(id: string, base: Dictionary, own: Dictionary): 
   }
   return { id, missing: missing.sort(), mismatched, unknown: unknown.sort() };
 }
+
+/** A language passes only when it translates every key with the same placeholders. */
+export function reportFails(report: LanguageReport): boolean {
+  return report.missing.length > 0 || report.mismatched.length > 0;
+}
