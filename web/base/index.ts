@@ -46,3 +46,4 @@ export {
   syncPresentation,
 } from "./preferences/presentation";
 export { usePresentation, type PresentationState } from "./preferences/usePresentation";
+export { SITE_API_BASE, siteApiAddress } from "./siteApi";

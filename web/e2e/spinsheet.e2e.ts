@@ -125,3 +125,45 @@ test("a CSV imports as the current result; a legacy workbook is refused with its
     .toContain("Legacy .xls files are no longer supported.");
   await expect.poll(() => rows.count()).toBe(2);
 });
+
+test("Import from Google Sheets appends column A to the wheel; a bad link keeps the wheel and says why", async () => {
+  const { page } = await browser.open("/wheelspin");
+  await page.waitForSelector("[data-testid=entries-panel]");
+  await page.click("[data-testid=view-list]");
+  await page.fill("[data-testid=entries-text]", "Zed");
+  await page.locator("[data-testid=entries-text]").blur();
+  await page.waitForSelector('.wheel-canvas[data-slices="1"]');
+  // The spreadsheet service is outside our machines: it answers here with a tab's CSV export.
+  const asked: string[] = [];
+  await page.route("https://docs.google.com/**", (route) => {
+    asked.push(route.request().url());
+    return route.fulfill({
+      status: 200,
+      contentType: "text/csv",
+      body: 'Names,Table\nAmy,1\n"Ben\nBoe",2\n,3\nCal,4\n',
+    });
+  });
+
+  await page.click("[data-testid=sheets-import-open]");
+  await page.fill("[data-testid=sheets-import-link]", "not a sheet");
+  await page.click("[data-testid=sheets-import-submit]");
+  await expect
+    .poll(() => page.locator("[data-testid=sheets-import-error]").textContent())
+    .toBe("That does not look like a Google Sheets link.");
+  expect(await page.inputValue("[data-testid=sheets-import-link]")).toBe("not a sheet");
+  expect(await page.inputValue("[data-testid=entries-text]")).toBe("Zed");
+
+  const id = "1AbCdEfGhIjKlMnOpQrStUvWxYz_0123456789";
+  await page.fill(
+    "[data-testid=sheets-import-link]",
+    `https://docs.google.com/spreadsheets/d/${id}/edit#gid=42`,
+  );
+  await page.click("[data-testid=sheets-import-submit]");
+  await page.waitForSelector('.wheel-canvas[data-slices="4"]');
+  expect(await page.inputValue("[data-testid=entries-text]")).toBe("Zed\nAmy\nBen Boe\nCal");
+  expect(asked).toEqual([`https://docs.google.com/spreadsheets/d/${id}/export?format=csv&gid=42`]);
+  await expect
+    .poll(() => page.locator("[data-testid=toast]", { hasText: "3 entries imported" }).count())
+    .toBe(1);
+  expect(await page.locator("[data-testid=sheets-import-form]").isVisible()).toBe(false);
+});

@@ -75,3 +75,4 @@ export {
   type UploadedBackground,
 } from "./media/backgroundUpload";
 export * from "./backup";
+export { USAGE_QUEUE_KEY, pendingUsage, queueUsage, type UsageMetric } from "./usage/usageQueue";

@@ -1,10 +1,10 @@
 import { t, tp } from "../../base";
 import type { DrawRecord, RecordInputs } from "../../engine";
+import { queueUsage } from "../../library";
 import { showToast } from "../../ui";
 import {
   activeWheel,
   isSpinLocked,
-  queueUsage,
   recordResults,
   selectSpin,
   studioEffects,

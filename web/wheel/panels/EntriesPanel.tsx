@@ -1,5 +1,13 @@
 import { useRef, useState } from "react";
-import { ArrowDownAZ, ClipboardPaste, FileSpreadsheet, Scale, Shuffle, Trash2 } from "lucide-react";
+import {
+  ArrowDownAZ,
+  ClipboardPaste,
+  FileSpreadsheet,
+  Scale,
+  Sheet,
+  Shuffle,
+  Trash2,
+} from "lucide-react";
 import { Dialog, FileButton } from "../../ui";
 import { useI18n } from "../../base";
 import type { Wheel } from "../documents";
@@ -9,6 +17,7 @@ import { EntriesListView } from "./EntriesListView";
 import { duplicateCount } from "./entryFigures";
 import { useEntriesView } from "./entriesView";
 import { importIntoWheel } from "./fileActions";
+import { SheetsImportDialog } from "./SheetsImportDialog";
 
 /** The clear confirmation: destructive, so it asks first. */
 function ClearDialog({
@@ -53,6 +62,7 @@ export function EntriesPanel({ wheel }: { readonly wheel: Wheel }) {
   const [view, setView] = useEntriesView();
   const [confirmClear, setConfirmClear] = useState(false);
   const [importing, setImporting] = useState(false);
+  const [sheetsOpen, setSheetsOpen] = useState(false);
   const listRef = useRef<HTMLTextAreaElement>(null);
   const bulkRef = useRef<HTMLTextAreaElement>(null);
   const duplicates = wheel.settings.allowDuplicates ? 0 : duplicateCount(wheel);
@@ -170,12 +180,26 @@ export function EntriesPanel({ wheel }: { readonly wheel: Wheel }) {
           <FileSpreadsheet aria-hidden="true" size={15} />
           {t("entries.csvOrExcel")}
         </FileButton>
+        <button
+          type="button"
+          className="studio-button studio-button--quiet"
+          data-testid="sheets-import-open"
+          onClick={() => setSheetsOpen(true)}
+        >
+          <Sheet aria-hidden="true" size={15} />
+          {t("entries.sheetsImport")}
+        </button>
       </div>
       {view === "list" ? (
         <EntriesListView wheel={wheel} areaRef={listRef} />
       ) : (
         <EntriesDetailsView wheel={wheel} bulkRef={bulkRef} />
       )}
+      <SheetsImportDialog
+        wheelId={wheel.id}
+        open={sheetsOpen}
+        onClose={() => setSheetsOpen(false)}
+      />
       <ClearDialog
         open={confirmClear}
         onClose={() => setConfirmClear(false)}

@@ -54,4 +54,3 @@ export {
   type LiveSpinGate,
   type StudioEffects,
 } from "./effects";
-export { USAGE_QUEUE_KEY, pendingUsage, queueUsage, type UsageMetric } from "./usageQueue";

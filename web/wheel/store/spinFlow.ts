@@ -1,4 +1,5 @@
 import { t, tp } from "../../base";
+import { queueUsage } from "../../library";
 import { showToast } from "../../ui";
 import type { HistoryEntry, Wheel } from "../documents";
 import type { LaunchDescription } from "../canvas/physics";
@@ -11,7 +12,6 @@ import {
   type WinnerRef,
 } from "./controller";
 import { liveSpinGate, studioEffects } from "./effects";
-import { queueUsage } from "./usageQueue";
 import { activeWheel, useWheelLibrary } from "./wheelLibraryStore";
 
 /** What the spin flow needs from a wheel view: land on a winner, answer its text ("" if not). */

@@ -1,7 +1,7 @@
 import { ClipboardCopy, Download, MessageSquareText, Sparkles } from "lucide-react";
 import { useI18n } from "../../../base";
 import { InlineReceipt, copyText, showToast } from "../../../ui";
-import { queueUsage } from "../../../wheel";
+import { queueUsage } from "../../../library";
 import { allocationMessageText, allocationTableText } from "../draws/allocationExports";
 import type { AllocationFailure } from "../draws/allocation";
 import { exportFileName } from "../files/fileNames";

@@ -2,7 +2,7 @@ import { useState } from "react";
 import { Eraser, RotateCcw, Sparkles } from "lucide-react";
 import { tp, useI18n } from "../../../base";
 import { CheckOnVerifyLink, InlineReceipt, showToast } from "../../../ui";
-import { queueUsage } from "../../../wheel";
+import { queueUsage } from "../../../library";
 import { sheetGuards, sheetShuffles } from "../model/columns";
 import { columnDisplayHeading, columnLabel } from "../model/displayNames";
 import { rowTarget, sheetWarnings, type SheetWarning } from "../model/sheets";

@@ -1,5 +1,7 @@
+import { STORAGE_KEYS } from "../storage/storageKeys";
+
 /** Usage metrics wait here on the device until a backend client can send them. */
-export const USAGE_QUEUE_KEY = "turnaki:usage-queue:v1";
+export const USAGE_QUEUE_KEY = STORAGE_KEYS.usageQueue;
 const KEEP = 1000;
 
 export type UsageMetric = "wheel_spin" | "slot_spin" | "sheet_generate";
