@@ -19,6 +19,7 @@ import {
   inFrame,
   isEmbeddedSurface,
 } from "../base";
+import { trackSession } from "../accounts";
 import { LazyStudio } from "./studio/loadStudio";
 import { Banners } from "./updates/Banners";
 
@@ -46,6 +47,9 @@ function Shell() {
   useEffect(() => {
     applyPageMetadata(pageMetadata(address, locale), locale);
   }, [address, locale]);
+
+  // The account session is followed once a page needs it or this device holds one.
+  useEffect(() => trackSession(route), [route]);
 
   return (
     <>

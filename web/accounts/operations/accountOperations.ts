@@ -1,0 +1,141 @@
+import type { Session, SupabaseClient } from "@supabase/supabase-js";
+import { isDesktopHost } from "../../base";
+import { getBackendClient } from "../backend/client";
+import {
+  BACKEND_SETTINGS,
+  authRedirectTo,
+  deleteAccountEndpoint,
+  isSupabaseConfigured,
+} from "../backend/settings";
+import { AccountError } from "../errors";
+import { runBeforeSignOut } from "../session/beforeSignOut";
+
+/** Every account action first refuses while accounts are switched off. */
+function refuseWhenOff(): void {
+  if (!BACKEND_SETTINGS.cloudOn) throw new AccountError("auth.cloudOff");
+}
+
+async function requireClient(): Promise<SupabaseClient> {
+  refuseWhenOff();
+  const client = isSupabaseConfigured() ? await getBackendClient() : null;
+  if (!client) throw new AccountError("auth.notConfigured");
+  return client;
+}
+
+export interface SignUpResult {
+  readonly userId: string | null;
+  /** Present when the backend signed the user in at once (no confirmation needed). */
+  readonly session: Session | null;
+}
+
+export async function signUpWithEmail(
+  email: string,
+  password: string,
+  metadata: { username: string; display_name: string },
+): Promise<SignUpResult> {
+  const client = await requireClient();
+  const { data, error } = await client.auth.signUp({
+    email: email.trim(),
+    password,
+    options: { emailRedirectTo: authRedirectTo(), data: metadata },
+  });
+  if (error) throw error;
+  return { userId: data.user?.id ?? null, session: data.session };
+}
+
+export async function signInWithEmail(email: string, password: string): Promise<Session> {
+  const client = await requireClient();
+  const { data, error } = await client.auth.signInWithPassword({ email: email.trim(), password });
+  if (error) throw error;
+  return data.session;
+}
+
+export async function sendMagicLink(email: string): Promise<void> {
+  const client = await requireClient();
+  const { error } = await client.auth.signInWithOtp({
+    email: email.trim(),
+    options: { emailRedirectTo: authRedirectTo(), shouldCreateUser: false },
+  });
+  if (error) throw error;
+}
+
+/** Leaves for Google; the page returns to the callback address (inside the desktop window too). */
+export async function signInWithGoogle(): Promise<void> {
+  const client = await requireClient();
+  const { error } = await client.auth.signInWithOAuth({
+    provider: "google",
+    options: { redirectTo: authRedirectTo() },
+  });
+  if (error) throw error;
+}
+
+export async function changeEmail(newEmail: string): Promise<void> {
+  const client = await requireClient();
+  const { error } = await client.auth.updateUser(
+    { email: newEmail.trim() },
+    { emailRedirectTo: authRedirectTo() },
+  );
+  if (error) throw error;
+}
+
+export async function updatePassword(password: string): Promise<void> {
+  const client = await requireClient();
+  const { error } = await client.auth.updateUser({ password });
+  if (error) throw error;
+}
+
+export async function resetPassword(email: string): Promise<void> {
+  const client = await requireClient();
+  const { error } = await client.auth.resetPasswordForEmail(email.trim(), {
+    redirectTo: authRedirectTo(),
+  });
+  if (error) throw error;
+}
+
+/**
+ * Signs this device out after the registered pre-sign-out work (the cloud queue's flush). A
+ * failure keeps the user signed in and is raised. Without a backend there is nothing to do.
+ */
+export async function signOut(): Promise<void> {
+  refuseWhenOff();
+  if (!isSupabaseConfigured()) return;
+  const client = await getBackendClient();
+  if (!client) return;
+  await runBeforeSignOut();
+  const { error } = await client.auth.signOut();
+  if (error) throw error;
+}
+
+/** Deletes the account through the web site's endpoint, then signs out on this device only. */
+export async function deleteAccount(fetcher: typeof fetch = fetch): Promise<void> {
+  const client = await requireClient();
+  const { data } = await client.auth.getSession();
+  const token = data.session?.access_token;
+  if (!token) throw new AccountError("auth.deleteSignInAgain");
+  let response: Response;
+  try {
+    response = await fetcher(deleteAccountEndpoint(window.location, isDesktopHost), {
+      method: "POST",
+      headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
+    });
+  } catch (error) {
+    throw error instanceof Error ? error : new AccountError("auth.deleteFailed");
+  }
+  if (!response.ok) {
+    let message: string | undefined;
+    try {
+      const body = (await response.json()) as { error?: unknown };
+      if (typeof body.error === "string" && body.error.trim()) message = body.error;
+    } catch {
+      // Not JSON: the generic text below.
+    }
+    throw message
+      ? new AccountError("auth.deleteFailed", message)
+      : new AccountError("auth.deleteFailed");
+  }
+  try {
+    await client.auth.signOut({ scope: "local" });
+  } catch {
+    // The account is gone either way.
+  }
+}
