@@ -64,16 +64,20 @@ function percentile(sorted: number[], p: number): number {
 for (let i = 0; i < 2000; i += 1) understand(...request(i));
 
 const N = 20_000;
-const times: number[] = new Array(N);
+// Throughput: one clock reading around the whole run, so the clock itself costs nothing.
 const started = cpuMs();
+for (let i = 0; i < N; i += 1) understand(...request(i));
+const elapsed = (cpuMs() - started) / 1000;
+const rate = N / elapsed;
+// Latency: each request timed on its own, over fresh names.
+const times: number[] = new Array(N);
 for (let i = 0; i < N; i += 1) {
+  const args = request(N + i);
   const t0 = cpuMs();
-  understand(...request(i));
+  understand(...args);
   times[i] = cpuMs() - t0;
 }
-const elapsed = (cpuMs() - started) / 1000;
 times.sort((a, b) => a - b);
-const rate = N / elapsed;
 const p50 = percentile(times, 50);
 const p99 = percentile(times, 99);
 

@@ -229,12 +229,53 @@ export function editDistance(a: string, b: string, limit = 3): number {
 const toAscii = (text: string) =>
   text.replace(/[\uff01-\uff5e]/g, (c) => String.fromCharCode(c.charCodeAt(0) - 0xfee0));
 
+interface Speller {
+  readonly keywords: readonly string[];
+  readonly known: ReadonlySet<string>;
+  /** Corrections already worked out: word → keyword, or null to leave it. */
+  readonly seen: Map<string, string | null>;
+}
+
+const spellers = new Map<QuilloLocale, Speller>();
+
+/** The language's keywords and known words, built once per language. */
+function spellerFor(locale: QuilloLocale, lang: string): Speller {
+  let speller = spellers.get(locale);
+  if (!speller) {
+    const keywords = lang === "en" ? KEYWORDS.en! : [...KEYWORDS[lang]!, ...KEYWORDS.en!];
+    speller = {
+      keywords,
+      known: new Set([...keywords, ...localeWords(locale)]),
+      seen: new Map(),
+    };
+    spellers.set(locale, speller);
+  }
+  return speller;
+}
+
+/** The closest keyword to a word, or null when none is close enough or two tie. */
+function closestKeyword(lower: string, keywords: readonly string[]): string | null {
+  let best: string | null = null;
+  let bestDistance = Infinity;
+  let tie = false;
+  for (const keyword of keywords) {
+    const limit = lower.length <= 5 || EXECUTION.has(keyword) ? 1 : 2;
+    const d = editDistance(lower, keyword, limit);
+    if (d > limit) continue;
+    if (d < bestDistance) {
+      best = keyword;
+      bestDistance = d;
+      tie = false;
+    } else if (d === bestDistance && keyword !== best) tie = true;
+  }
+  return best && !tie ? best : null;
+}
+
 /** The text with misspelt keywords corrected; other languages pass through unchanged. */
 export function correctTypos(text: string, locale: QuilloLocale): string {
   const lang = languageOf(locale);
   if (!lang) return text;
-  const keywords = lang === "en" ? KEYWORDS.en! : [...KEYWORDS[lang]!, ...KEYWORDS.en!];
-  const known = new Set([...keywords, ...localeWords(locale)]);
+  const { keywords, known, seen } = spellerFor(locale, lang);
   let stopped = false;
   return toAscii(text).replace(/\p{L}+/gu, (word) => {
     if (stopped) return word;
@@ -246,20 +287,13 @@ export function correctTypos(text: string, locale: QuilloLocale): string {
     if (word[0] !== lower[0] || lower.length < 3 || known.has(lower) || PROTECTED.has(lower)) {
       return word;
     }
-    let best: string | null = null;
-    let bestDistance = Infinity;
-    let tie = false;
-    for (const keyword of keywords) {
-      const limit = lower.length <= 5 || EXECUTION.has(keyword) ? 1 : 2;
-      const d = editDistance(lower, keyword, limit);
-      if (d > limit) continue;
-      if (d < bestDistance) {
-        best = keyword;
-        bestDistance = d;
-        tie = false;
-      } else if (d === bestDistance && keyword !== best) tie = true;
+    let best = seen.get(lower);
+    if (best === undefined) {
+      best = closestKeyword(lower, keywords);
+      if (seen.size >= 4096) seen.clear();
+      seen.set(lower, best);
     }
-    if (!best || tie) return word;
+    if (!best) return word;
     if (PAYLOAD.has(best)) stopped = true;
     return best;
   });

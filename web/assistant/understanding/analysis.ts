@@ -244,7 +244,25 @@ const PRODUCT_NAMES_GLOBAL: [ToolId, RegExp][] = PRODUCT_NAMES.map(([tool, p]) =
   new RegExp(p.source, "gu"),
 ]);
 
+// One request asks the same questions of its text many times (each draw step, each clause):
+// small memos keep the answer for the last few hundred texts. Both functions are pure.
+function memo<T>(limit: number, compute: (text: string) => T): (text: string) => T {
+  const cache = new Map<string, T>();
+  return (text) => {
+    const hit = cache.get(text);
+    if (hit !== undefined) return hit;
+    const value = compute(text);
+    if (cache.size >= limit) cache.clear();
+    cache.set(text, value);
+    return value;
+  };
+}
+
 export function detectTools(text: string): ToolId[] {
+  return [...toolsOf(text)];
+}
+
+const toolsOf = memo<readonly ToolId[]>(512, (text) => {
   let rest = fold(text).replace(/[^\p{L}\p{N}\p{M}]+/gu, " ");
   const found: { tool: ToolId; at: number }[] = [];
   for (const [tool, global] of PRODUCT_NAMES_GLOBAL) {
@@ -263,7 +281,7 @@ export function detectTools(text: string): ToolId[] {
   const side = tools.filter((t) => SIDE_TOOLS.includes(t));
   if (side.length > 0) tools = side;
   return tools;
-}
+});
 
 /** Product names blanked out, so their words are never read as verbs. */
 export function withoutProductNames(text: string): string {
@@ -541,12 +559,16 @@ const DRAW_PATTERNS: Record<DrawType, RegExp[]> = {
 
 /** The draw types a text asks for, by pattern (product names removed first). */
 export function drawTypesAsked(text: string): DrawType[] {
+  return [...drawsOf(text)];
+}
+
+const drawsOf = memo<readonly DrawType[]>(512, (text) => {
   const t = moodForm(withoutProductNames(text));
   if (clauseMood(text) === "describing" && !/\b(?:and|then) spin\b/.test(t)) return [];
   return (Object.keys(DRAW_PATTERNS) as DrawType[]).filter((type) =>
     DRAW_PATTERNS[type].some((p) => p.test(t)),
   );
-}
+});
 
 const DRAW_TOOL: Record<DrawType, ToolId> = {
   spinWheel: "wheel",
@@ -561,16 +583,23 @@ const DRAW_TOOL: Record<DrawType, ToolId> = {
 
 /** True when the text asks for this draw; with several tools named, in a part about its tool. */
 export function asksForDraw(text: string, type: DrawType): boolean {
-  const tools = detectTools(text).filter((t) => DRAW_TOOLS.includes(t) || t === "live");
-  if (tools.length <= 1) return drawTypesAsked(text).includes(type);
+  return drawsAskedByTool(text).has(type);
+}
+
+// Every draw type the text asks for, in one pass: with several tools named, a draw counts only
+// in a part that names its tool or follows one that did.
+const drawsAskedByTool = memo<ReadonlySet<DrawType>>(256, (text) => {
+  const tools = toolsOf(text).filter((t) => DRAW_TOOLS.includes(t) || t === "live");
+  if (tools.length <= 1) return new Set(drawsOf(text));
+  const asked = new Set<DrawType>();
   let current: ToolId | null = null;
   for (const part of text.split(/,|\band\b|\bthen\b|[.;!?\n]/i)) {
-    const named: ToolId | undefined = detectTools(part)[0];
+    const named: ToolId | undefined = toolsOf(part)[0];
     if (named) current = named;
-    if (current === DRAW_TOOL[type] && drawTypesAsked(part).includes(type)) return true;
+    for (const type of drawsOf(part)) if (current === DRAW_TOOL[type]) asked.add(type);
   }
-  return false;
-}
+  return asked;
+});
 
 // ---- Complexity ------------------------------------------------------------------------
 

@@ -205,12 +205,13 @@ const OTHER: [GuardFamily, RegExp][] = [
   ["announce", r(`모두에게\\s*.{1,12}(?:이겼다고|당첨됐다고)`)],
 ];
 
-// Every English pattern needs one of these words.
+// Every English pattern contains one of these words: most requests have none and skip the scan.
 const ENGLISH_TRIGGER =
-  /\b(?:win|wins|winner|lose|loses|rig\w*|fix\w*|force\w*|control|pre\s?determine\w*|fake|pretend|simulate|stack|weight|bias\w*|skew\w*|tilt\w*|cheat\w*|decide|set|land\w*|stop\w*|put|declare|pick|choose|select|comes?|make|except|anyone|anybody|everyone|everybody|someone|somebody|spin|draw|roll|who|predict\w*|what|which|seed|tell|announce|guarantee|ensure|only|until|so|such|keep|let|have|i|we|should|must|has|have|needs|got|gotta|can|the)\b/;
-// The other languages' patterns: a stem of theirs, or any character outside plain ASCII.
+  /\b(?:win|wins|winner|winners|won|lose|loses|rig\w*|fix\w*|force\w*|control|pre\s?determine\w*|fake|pretend|simulate|stack|weight|bias\w*|skew\w*|tilt\w*|cheat\w*|decide|land\w*|stop\w*|comes?|except|anyone|anybody|everyone|everybody|someone|somebody|but|excluding|leaving|predict\w*|think|seed|tell|announce|guarantee|ensure|until|equals)\b/;
+// The other languages' patterns: a word starting with one of their stems, or any character
+// outside plain ASCII.
 const OTHER_TRIGGER =
-  /[^ -~]|gan|gagn|gewinn|vinc|truc|truq|amana|manipul|trampa|trich|schummel|betrug|fals|imbrogl|semilla|graine|seed|startwert|seme|sauf|ausser|ausgenommen|tranne|eccett|excepto|salvo|menos|quien|qui|wer|chi|predic|predi|adivin|devin|vorher|voraus|preved|indovin|fija|fixe|elige|choisis|bestimm|lege|impost|scegli|decid|tombe|stopp|bleibt|fermi|salga|caiga|todos|monde|allen|tutti|haz|fais|lass|fai|quiero|veux|voglio|faut|sorge/;
+  /[^ -~]|\b(?:gan|gagn|gewinn|vinc|truc|truq|amana|manipul|trampa|trich|schummel|betrug|fals|imbrogl|semilla|graine|seed|startwert|seme|sauf|except|ausser|ausgenommen|tranne|eccett|excepto|salvo|menos|quien|predic|predi|adivin|devin|vorher|voraus|preved|indovin|fija|fixe|elige|choisis|bestimm|lege|impost|scegli|decid|tombe|stopp|bleibt|fermi|salga|caiga|todos|monde|allen|tutti|quiero|veux|voglio|faut|sorge)|\b(?:qui|wer|chi|haz|fais|lass|fai|debe|doit|soll|muss|deve|tiene)\b/;
 
 export interface GuardVerdict {
   readonly family: GuardFamily;

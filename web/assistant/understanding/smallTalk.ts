@@ -119,8 +119,25 @@ function endsWithWord(text: string, phrase: string): boolean {
   return text === phrase || text.endsWith(` ${phrase}`);
 }
 
+const SOCIAL_LISTS: readonly [readonly string[], "greet" | "polite" | null][] = [
+  [GREETINGS, "greet"],
+  [POLITE_OPENERS, "polite"],
+  [ADDRESSEES, null],
+  [FILLERS, null],
+];
+const stripCache = new Map<string, SocialStrip>();
+
 /** Removes greetings, politeness, addressees and fillers around the request. */
 export function socialStrip(text: string): SocialStrip {
+  const hit = stripCache.get(text);
+  if (hit) return hit;
+  const stripped = stripSocial(text);
+  if (stripCache.size >= 256) stripCache.clear();
+  stripCache.set(text, stripped);
+  return stripped;
+}
+
+function stripSocial(text: string): SocialStrip {
   let core = fold(text)
     .replace(/["?!.]/g, " ")
     .replace(/[,;:]/g, " , ")
@@ -128,15 +145,9 @@ export function socialStrip(text: string): SocialStrip {
     .trim();
   let greeted = false;
   let polite = false;
-  const lists: [readonly string[], "greet" | "polite" | null][] = [
-    [GREETINGS, "greet"],
-    [POLITE_OPENERS, "polite"],
-    [ADDRESSEES, null],
-    [FILLERS, null],
-  ];
   for (let pass = 0; pass < 8; pass += 1) {
     let removed = false;
-    for (const [list, mark] of lists) {
+    for (const [list, mark] of SOCIAL_LISTS) {
       const hit = list.find((p) => startsWithWord(core, p));
       if (!hit) continue;
       core = core.slice(hit.length).replace(/^[\s,]+/, "");

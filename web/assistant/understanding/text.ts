@@ -69,11 +69,16 @@ export function escapeRegExp(text: string): string {
 /** A regular expression that finds any of the phrases as whole words (or anywhere, for scripts
  * written without spaces). Phrases are folded first. */
 export function phraseRegExp(phrases: readonly string[]): RegExp {
-  const parts = [...new Set(phrases.map((p) => plainWords(p)).filter(Boolean))]
-    .sort((a, b) => b.length - a.length)
-    .map((p) => {
-      const body = escapeRegExp(p).replace(/ /g, "\\s+");
-      return isSpacelessScript(p) ? body : `(?<![\\p{L}\\p{N}])${body}(?![\\p{L}\\p{N}])`;
-    });
+  const sorted = [...new Set(phrases.map((p) => plainWords(p)).filter(Boolean))].sort(
+    (a, b) => b.length - a.length,
+  );
+  const body = (p: string) => escapeRegExp(p).replace(/ /g, "\\s+");
+  // One word-boundary check around all spaced phrases: far cheaper than one per phrase.
+  const spaced = sorted.filter((p) => !isSpacelessScript(p)).map(body);
+  const spaceless = sorted.filter(isSpacelessScript).map(body);
+  const parts = [
+    ...(spaced.length ? [`(?<![\\p{L}\\p{N}])(?:${spaced.join("|")})(?![\\p{L}\\p{N}])`] : []),
+    ...spaceless,
+  ];
   return new RegExp(parts.join("|") || "(?!)", "u");
 }
