@@ -76,3 +76,4 @@ export {
 } from "./media/backgroundUpload";
 export * from "./backup";
 export { USAGE_QUEUE_KEY, pendingUsage, queueUsage, type UsageMetric } from "./usage/usageQueue";
+export * from "./cloud";

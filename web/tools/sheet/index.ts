@@ -21,3 +21,4 @@ export {
   type SheetAssistant,
   type SheetDrawRefusal,
 } from "./store/assistantOperations";
+export { sheetCloudAdapter } from "./store/cloudAdapter";

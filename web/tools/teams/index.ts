@@ -6,3 +6,4 @@ export { useTeams, createTeamsStore, isTeamsConfiguration, type TeamsStore } fro
 export { parseRoster, cleanRosterNames } from "./roster";
 export { splitSize, namesAfterSplit, type TeamNamer } from "./split";
 export { readTeamsState, teamsStateText, type TeamsState } from "./teamsState";
+export { teamsCloudAdapter } from "./cloudAdapter";

@@ -98,8 +98,9 @@ export function createTeamsStore(
 
   const store = create<TeamsStore>()((set, get) => {
     /** Replaces the whole state with `next` and a fresh `updatedAt`. */
-    const commit = (next: TeamsState) => {
-      const state = { ...next, updatedAt: now() };
+    const commit = (next: TeamsState, stamp = true) => {
+      // Link bookkeeping keeps `updatedAt`: it is compared with the time of the last send.
+      const state = stamp ? { ...next, updatedAt: now() } : next;
       // Keys absent from `state` must go from the store too.
       const cleared: Record<string, undefined> = {};
       for (const k of Object.keys(onlyState(get()))) {
@@ -261,18 +262,19 @@ export function createTeamsStore(
         const next: Mutable<TeamsState> = { ...without(current(), CLOUD), cloudId };
         if (cloudSyncedAt !== undefined) next.cloudSyncedAt = cloudSyncedAt;
         if (cloudUpdatedAt !== undefined) next.cloudUpdatedAt = cloudUpdatedAt;
-        commit(next);
+        commit(next, false);
       },
       unlinkCloud() {
-        commit({ ...without(current(), CLOUD), localOnly: true });
+        commit({ ...without(current(), CLOUD), localOnly: true }, false);
       },
       adoptCloud(configuration, cloudId, cloudUpdatedAt) {
         if (!isTeamsConfiguration(configuration)) return false;
         const read = readTeamsState(configuration, now());
         const content = without(read, [...CLOUD]);
-        const next: Mutable<TeamsState> = { ...content, cloudId, cloudSyncedAt: now() };
+        const at = now();
+        const next: Mutable<TeamsState> = { ...content, cloudId, cloudSyncedAt: at, updatedAt: at };
         if (cloudUpdatedAt !== undefined) next.cloudUpdatedAt = cloudUpdatedAt;
-        commit(next);
+        commit(next, false);
         return true;
       },
     };

@@ -54,3 +54,4 @@ export {
   type LiveSpinGate,
   type StudioEffects,
 } from "./effects";
+export { wheelCloudAdapter } from "./cloudAdapter";

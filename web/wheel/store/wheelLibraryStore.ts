@@ -36,6 +36,7 @@ import {
   type SavedPalette,
   type Wheel,
   type WheelSettings,
+  isWheelShaped,
 } from "../documents";
 import {
   defaultLibrary,
@@ -59,6 +60,11 @@ export interface ImportOptions {
   /** Title used when the wheel has none ("Shared wheel", "Imported wheel"). */
   readonly fallbackTitle?: string;
   readonly activate?: boolean;
+  /** A cloud item's wheel: linked to it, and an already linked wheel may take its content. */
+  readonly cloudId?: string;
+  readonly cloudUpdatedAt?: string;
+  /** Leaves the active wheel as it is. */
+  readonly quiet?: boolean;
 }
 
 /** A list read from an entries file. */
@@ -94,6 +100,14 @@ export interface WheelLibraryOperations {
     link: { cloudId: string; cloudSyncedAt?: string; cloudUpdatedAt?: string },
   ): void;
   unlinkWheelCloud(id: string): void;
+  /**
+   * The cloud copy changed on another device: this wheel's content goes to a new wheel titled
+   * "(conflicted copy)" and the wheel takes the cloud's content, keeping its id, history and
+   * creation time. False when the cloud content is not a wheel.
+   */
+  resolveWheelConflict(id: string, cloudConfig: unknown, cloudUpdatedAt: string): boolean;
+  /** Once something is linked, removes wheels never touched: no link, entries, history or edit. */
+  pruneStarterWheels(): void;
   updateSettings(id: string, partial: Partial<WheelSettings>): void;
   applyPalette(id: string, colors: readonly string[]): void;
   savePalette(palette: SavedPalette): void;
@@ -195,6 +209,51 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
     return copy;
   };
 
+  /** The import of a cloud item's wheel (sign-in import, opening from the Library). */
+  const importCloud = (raw: unknown, cloudId: string, options: ImportOptions) => {
+    const cloudUpdatedAt = options.cloudUpdatedAt ?? "";
+    const linked = get().wheels.find((w) => w.cloudId === cloudId);
+    if (linked) {
+      const clean = linked.cloudSyncedAt !== undefined && linked.updatedAt <= linked.cloudSyncedAt;
+      const newer = cloudUpdatedAt > (linked.cloudUpdatedAt ?? "");
+      if (!clean || !newer) return undefined;
+      const remote = normalizeWheel(raw);
+      const {
+        cloudId: _a,
+        cloudSyncedAt: _b,
+        cloudUpdatedAt: _c,
+        localOnly: _d,
+        ...content
+      } = remote;
+      const now = nowIso();
+      const next: Wheel = {
+        ...content,
+        id: linked.id,
+        title: uniqueWheelTitle(titlesExcept(get().wheels, linked.id), remote.title),
+        history:
+          remote.history.length > 0
+            ? remote.history.map((h) => ({ ...h, wheelId: linked.id }))
+            : linked.history,
+        createdAt: linked.createdAt,
+        updatedAt: now,
+        cloudId,
+        cloudSyncedAt: now,
+        cloudUpdatedAt,
+      };
+      updateWheel(linked.id, () => next);
+      return next;
+    }
+    const added = importOne(
+      raw,
+      true,
+      options.fallbackTitle ?? "Shared wheel",
+      options.quiet !== true && options.activate !== false,
+    );
+    const link = { cloudId, cloudSyncedAt: added.updatedAt, cloudUpdatedAt };
+    updateWheel(added.id, (w) => ({ ...w, ...link }));
+    return { ...added, ...link };
+  };
+
   return {
     ...defaultLibrary(),
     isSpinning: false,
@@ -254,6 +313,7 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
       updateWheel(id, (w) => stamp({ ...w, tags: clean }));
     },
     importWheel(wheel, options = {}) {
+      if (options.cloudId !== undefined) return importCloud(wheel, options.cloudId, options);
       return importOne(
         wheel,
         options.keepHistory === true,
@@ -291,12 +351,66 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
       set(normalizeWheelLibrary(library));
     },
     setWheelCloudLink(id, link) {
-      updateWheel(id, (w) => ({ ...w, ...link }));
+      updateWheel(id, (w) => {
+        const { localOnly: _d, ...rest } = w;
+        return { ...rest, ...link };
+      });
     },
     unlinkWheelCloud(id) {
       updateWheel(id, (w) => {
         const { cloudId: _a, cloudSyncedAt: _b, cloudUpdatedAt: _c, ...rest } = w;
-        return stamp(rest);
+        return { ...rest, localOnly: true };
+      });
+    },
+    resolveWheelConflict(id, cloudConfig, cloudUpdatedAt) {
+      const local = get().wheels.find((w) => w.id === id);
+      if (!local || !isWheelShaped(cloudConfig)) return false;
+      const remote = normalizeWheel(cloudConfig);
+      const now = nowIso();
+      const others = titlesExcept(get().wheels, id);
+      const {
+        cloudId: _a,
+        cloudSyncedAt: _b,
+        cloudUpdatedAt: _c,
+        localOnly: _d,
+        ...content
+      } = remote;
+      const taken: Wheel = {
+        ...content,
+        id,
+        title: uniqueWheelTitle(others, remote.title),
+        history: local.history,
+        createdAt: local.createdAt,
+        updatedAt: now,
+        ...(local.cloudId !== undefined ? { cloudId: local.cloudId } : {}),
+        cloudSyncedAt: now,
+        cloudUpdatedAt,
+      };
+      const copyTitle = uniqueWheelTitle(
+        [...others, taken.title],
+        `${local.title} (conflicted copy)`,
+      );
+      const copy = { ...withNewIds(local, false, copyTitle), createdAt: now, updatedAt: now };
+      set((s) => ({
+        wheels: [...s.wheels.map((w) => (w.id === id ? taken : w)), copy],
+      }));
+      return true;
+    },
+    pruneStarterWheels() {
+      const { wheels, activeWheelId } = get();
+      if (!wheels.some((w) => w.cloudId)) return;
+      const untouched = (w: Wheel) =>
+        !w.cloudId &&
+        w.entries.length === 0 &&
+        w.history.length === 0 &&
+        w.updatedAt === w.createdAt;
+      const kept = wheels.filter((w) => !untouched(w));
+      if (kept.length === wheels.length) return;
+      set({
+        wheels: kept,
+        activeWheelId: kept.some((w) => w.id === activeWheelId)
+          ? activeWheelId
+          : (kept[0]?.id ?? ""),
       });
     },
     updateSettings(id, partial) {

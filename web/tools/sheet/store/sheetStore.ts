@@ -28,6 +28,8 @@ import {
   type StoredAllocationSettings,
 } from "../model/types";
 import { allocate, type AllocationOutcome } from "../draws/allocation";
+import * as cloud from "./cloudOperations";
+import type { SheetCloudLink } from "./cloudOperations";
 import { standardDraw } from "../draws/standardDraw";
 
 /** The content a spreadsheet or save-file import puts into the active sheet. */
@@ -73,6 +75,19 @@ export interface SheetStoreState extends SheetLibrary {
   generate(columnLabel: ColumnLabel): boolean;
   generateAllocation(): AllocationOutcome;
   importContent(content: SheetContent): void;
+  setCloudLink(id: string, link: SheetCloudLink): void;
+  unlinkCloud(id: string): void;
+  resolveCloudConflict(id: string, config: unknown, cloudUpdatedAt: string): boolean;
+  /** A cloud item's sheet: taken by its linked sheet when clean and older, else added. */
+  importCloudSheet(
+    config: unknown,
+    item: { id: string; title: string; updatedAt: string },
+    activate: boolean,
+  ): boolean;
+  addSheetCopy(config: unknown, title: string): boolean;
+  pruneStarterSheets(): void;
+  /** Deletes a sheet; the last one is replaced by a new empty sheet. */
+  removeSheet(id: string): void;
 }
 
 export type SheetStore = StoreApi<SheetStoreState>;
@@ -120,8 +135,34 @@ export function createSheetStore({ stored, save }: SheetStoreOptions): SheetStor
         .map((s) => s.title);
     }
 
+    /** Commits a cloud step's library when it changed something. */
+    function apply(next: SheetLibrary | undefined): boolean {
+      if (!next) return false;
+      commit(next);
+      return true;
+    }
+
     return {
       ...loadSheetLibrary(stored),
+
+      setCloudLink: (id, link) => void apply(cloud.linkSheet(get(), id, link)),
+      unlinkCloud: (id) => void apply(cloud.unlinkSheet(get(), id)),
+      resolveCloudConflict: (id, config, cloudUpdatedAt) =>
+        apply(cloud.resolveSheetConflict(get(), id, config, cloudUpdatedAt)),
+      importCloudSheet: (config, item, activate) =>
+        apply(cloud.importCloudSheet(get(), config, item, activate)),
+      addSheetCopy: (config, title) => apply(cloud.addSheetCopy(get(), config, title)),
+      pruneStarterSheets: () => void apply(cloud.pruneStarterSheets(get())),
+      removeSheet(id) {
+        const state = get();
+        if (!state.sheets.some((s) => s.id === id)) return;
+        if (state.sheets.length > 1) {
+          get().deleteSheet(id);
+          return;
+        }
+        const fresh = newSheet(NEW_SHEET_TITLE);
+        commit({ sheets: [fresh], activeSheetId: fresh.id });
+      },
 
       createSheet(title = NEW_SHEET_TITLE) {
         const sheet = newSheet(uniqueSheetTitle(otherTitles(), title));

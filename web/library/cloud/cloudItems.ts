@@ -1,0 +1,186 @@
+import { CloudBackendError, type CloudBackend, type CloudItemChanges } from "./backend";
+import { acceptsConfiguration } from "./configChecks";
+import { readCloudItem, type CloudItem, type CloudVersion, type OnlineItemType } from "./types";
+
+export const CLOUD_LIST_LIMIT = 200;
+const UNTITLED_ITEM = "Untitled Turnaki item";
+const UNTITLED_VERSION = "Untitled version";
+
+/** Raised by writes when this build has no backend. */
+export class CloudNotConfiguredError extends Error {
+  constructor() {
+    super("Cloud saves are not configured.");
+    this.name = "CloudNotConfiguredError";
+  }
+}
+
+function needBackend(backend: CloudBackend | null): CloudBackend {
+  if (!backend) throw new CloudNotConfiguredError();
+  return backend;
+}
+
+const cleanTitle = (title: string, fallback: string) => title.trim() || fallback;
+const cleanDescription = (text: string | null | undefined) => {
+  const trimmed = text?.trim();
+  return trimmed ? trimmed : null;
+};
+
+/** The user's items, newest first, at most 200, leaving out any whose configuration fails. */
+export async function listCloudItems(
+  backend: CloudBackend | null,
+  includeArchived = false,
+): Promise<CloudItem[]> {
+  if (!backend) return [];
+  const rows = await backend.listItems({ includeArchived, limit: CLOUD_LIST_LIMIT });
+  const items: CloudItem[] = [];
+  for (const raw of rows) {
+    const row = readCloudItem(raw);
+    if (!row || (!includeArchived && row.is_archived)) continue;
+    if (acceptsConfiguration(row.type, row.config)) items.push(row);
+  }
+  return items;
+}
+
+async function snapshot(backend: CloudBackend, item: CloudItem): Promise<void> {
+  try {
+    await backend.insertVersion({
+      item_id: item.id,
+      owner_id: item.owner_id,
+      title: cleanTitle(item.title, UNTITLED_VERSION),
+      config: item.config,
+    });
+  } catch {
+    // A version snapshot is a convenience; the item itself is saved.
+  }
+}
+
+export interface NewItem {
+  readonly ownerId: string;
+  readonly type: OnlineItemType;
+  readonly title: string;
+  readonly description?: string | null;
+  readonly config: unknown;
+  readonly thumbnail?: string | null;
+}
+
+export async function saveCloudItem(
+  backend: CloudBackend | null,
+  input: NewItem,
+): Promise<CloudItem> {
+  const api = needBackend(backend);
+  const item = await api.insertItem({
+    owner_id: input.ownerId,
+    type: input.type,
+    title: cleanTitle(input.title, UNTITLED_ITEM),
+    description: cleanDescription(input.description),
+    config: input.config,
+    thumbnail: input.thumbnail ?? null,
+  });
+  await snapshot(api, item);
+  return item;
+}
+
+export async function updateCloudItem(
+  backend: CloudBackend | null,
+  id: string,
+  changes: CloudItemChanges,
+  options: { snapshot?: boolean; previous?: CloudItem } = {},
+): Promise<CloudItem> {
+  const api = needBackend(backend);
+  const clean: { -readonly [K in keyof CloudItemChanges]: CloudItemChanges[K] } = { ...changes };
+  if (changes.title !== undefined) clean.title = cleanTitle(changes.title, UNTITLED_ITEM);
+  if ("description" in changes) clean.description = cleanDescription(changes.description);
+  const item = await api.updateItem(id, clean);
+  const changed =
+    ("config" in changes &&
+      JSON.stringify(changes.config) !== JSON.stringify(options.previous?.config)) ||
+    (clean.title !== undefined && clean.title !== options.previous?.title);
+  if (options.snapshot !== false && changed) await snapshot(api, item);
+  return item;
+}
+
+export interface SyncRequest {
+  readonly ownerId: string;
+  readonly type: OnlineItemType;
+  readonly title: string;
+  readonly config: unknown;
+  readonly cloudId?: string;
+  readonly expectedUpdatedAt?: string;
+  readonly snapshot?: boolean;
+}
+
+export interface SyncAnswer {
+  readonly item: CloudItem;
+  readonly conflict: boolean;
+}
+
+/**
+ * Sends a document: a conditional update of its linked item, or a new item when it has none or
+ * the linked one can no longer be updated (deleted on another device, for instance).
+ */
+export async function syncItemToCloud(
+  backend: CloudBackend | null,
+  request: SyncRequest,
+): Promise<SyncAnswer> {
+  const api = needBackend(backend);
+  if (request.cloudId) {
+    const answer = await api.syncItem({
+      p_id: request.cloudId,
+      p_expected_updated_at: request.expectedUpdatedAt ?? null,
+      p_title: request.title,
+      p_config: request.config,
+      p_snapshot: request.snapshot === true,
+    });
+    if (typeof answer === "object" && answer !== null) {
+      const { status, row } = answer as { status?: unknown; row?: unknown };
+      const item = readCloudItem(row);
+      if (item && status === "ok") return { item, conflict: false };
+      if (item && status === "conflict") return { item, conflict: true };
+    }
+  }
+  const item = await saveCloudItem(api, {
+    ownerId: request.ownerId,
+    type: request.type,
+    title: request.title,
+    config: request.config,
+  });
+  return { item, conflict: false };
+}
+
+export async function deleteCloudItem(backend: CloudBackend | null, id: string): Promise<void> {
+  await needBackend(backend).deleteItem(id);
+}
+
+export function archiveCloudItem(backend: CloudBackend | null, id: string): Promise<CloudItem> {
+  return needBackend(backend).updateItem(id, { is_archived: true });
+}
+
+export function unarchiveCloudItem(backend: CloudBackend | null, id: string): Promise<CloudItem> {
+  return needBackend(backend).updateItem(id, { is_archived: false });
+}
+
+export function duplicateCloudItem(
+  backend: CloudBackend | null,
+  item: CloudItem,
+  ownerId: string,
+): Promise<CloudItem> {
+  return saveCloudItem(backend, {
+    ownerId,
+    type: item.type,
+    title: `${item.title} copy`,
+    description: item.description,
+    config: item.config,
+    thumbnail: item.thumbnail,
+  });
+}
+
+export async function listCloudVersions(
+  backend: CloudBackend | null,
+  itemId: string,
+): Promise<CloudVersion[]> {
+  if (!backend) return [];
+  const versions = await backend.listVersions(itemId);
+  return [...versions].sort((a, b) => (a.created_at < b.created_at ? 1 : -1));
+}
+
+export { CloudBackendError };
