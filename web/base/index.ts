@@ -47,3 +47,4 @@ export {
 } from "./preferences/presentation";
 export { usePresentation, type PresentationState } from "./preferences/usePresentation";
 export { SITE_API_BASE, siteApiAddress } from "./siteApi";
+export { DOCUMENT_ICONS, isDocumentIcon, type DocumentIconId } from "./documentIcons";

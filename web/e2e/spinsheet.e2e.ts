@@ -167,3 +167,40 @@ test("Import from Google Sheets appends column A to the wheel; a bad link keeps 
     .toBe(1);
   expect(await page.locator("[data-testid=sheets-import-form]").isVisible()).toBe(false);
 });
+
+test("a sheet's icon is chosen from the icon menu, by pointer or keyboard, and kept", async () => {
+  const page = await openSheet();
+  const button = page.locator("[data-testid=sheet-icon]");
+  expect(await button.getAttribute("aria-label")).toBe("Change icon (now Spreadsheet)");
+  await button.click();
+  const items = page.getByRole("menuitemradio");
+  expect(await items.count()).toBe(44);
+  expect(await page.getByRole("menuitemradio", { checked: true }).getAttribute("aria-label")).toBe(
+    "Spreadsheet",
+  );
+  await page.getByRole("menuitemradio", { name: "Trophy" }).click();
+  expect(await items.count()).toBe(0);
+  expect(await button.getAttribute("aria-label")).toBe("Change icon (now Trophy)");
+
+  // Keyboard: the menu opens on the chosen icon; arrows move, Enter picks, Escape cancels.
+  await button.press("Enter");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("Enter");
+  expect(await button.getAttribute("aria-label")).toBe("Change icon (now Rocket)");
+  await button.press("Enter");
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("Escape");
+  expect(await items.count()).toBe(0);
+  expect(await button.getAttribute("aria-label")).toBe("Change icon (now Rocket)");
+
+  await expect
+    .poll(() =>
+      page.evaluate(() => localStorage.getItem("turnaki:spin-sheet:v6")?.includes('"rocket"')),
+    )
+    .toBe(true);
+  await page.reload();
+  await page.waitForSelector("[data-testid=sheet-column]");
+  expect(await page.locator("[data-testid=sheet-icon]").getAttribute("aria-label")).toBe(
+    "Change icon (now Rocket)",
+  );
+});

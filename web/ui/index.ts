@@ -5,3 +5,5 @@ export * from "./receipt";
 export { LanguagePicker } from "./language/LanguagePicker";
 export { Flag } from "./language/Flag";
 export { FileButton } from "./files/FileButton";
+export { DocumentIcon } from "./icons/DocumentIcon";
+export { IconMenu } from "./icons/IconMenu";

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { Download, Palette, PanelRight, Upload } from "lucide-react";
-import { Dialog, FileButton } from "../ui";
+import { Dialog, FileButton, IconMenu } from "../ui";
 import { useI18n } from "../base";
 import { useWheelSounds } from "./appearance";
 import { BackupDialog, EntriesPanel, SettingsPanel } from "./panels";
@@ -95,7 +95,14 @@ export function WheelStudio() {
       data-spinning={isSpinning}
     >
       <header className="wheel-studio__header">
-        <h1 className="wheel-studio__title">{wheel.title}</h1>
+        <div className="wheel-studio__identity">
+          <IconMenu
+            value={wheel.iconId}
+            testId="wheel-icon"
+            onChange={(iconId) => useWheelLibrary.getState().updateWheelIcon(wheel.id, iconId)}
+          />
+          <h1 className="wheel-studio__title">{wheel.title}</h1>
+        </div>
         <div className="wheel-studio__tools">
           <label className="wheel-studio__picker">
             <span className="visually-hidden">{t("studio.chooseWheel")}</span>

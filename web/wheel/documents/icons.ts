@@ -1,52 +1,8 @@
-/** Wheel icons in menu order; each is labelled through the text key `identity.<id>`. */
-export const WHEEL_ICONS = [
-  "gamepad",
-  "car",
-  "plane",
-  "building",
-  "people",
-  "person",
-  "crown",
-  "trophy",
-  "rocket",
-  "bike",
-  "ship",
-  "train",
-  "bus",
-  "map",
-  "globe",
-  "flag",
-  "wrench",
-  "hammer",
-  "fitness",
-  "music",
-  "film",
-  "pizza",
-  "coffee",
-  "heart",
-  "star",
-  "shield",
-  "target",
-  "flame",
-  "zap",
-  "dice",
-  "swords",
-  "gem",
-  "ghost",
-  "cpu",
-  "bot",
-  "briefcase",
-  "spreadsheet",
-  "book",
-  "camera",
-  "landmark",
-  "trees",
-  "mountain",
-  "waves",
-  "sparkles",
-] as const;
+import { DOCUMENT_ICONS, isDocumentIcon, type DocumentIconId } from "../../base";
 
-export type WheelIconId = (typeof WHEEL_ICONS)[number];
+/** Wheels share the document icons; each is labelled through `identity.<id>`. */
+export const WHEEL_ICONS = DOCUMENT_ICONS;
+export type WheelIconId = DocumentIconId;
 
 const rules: ReadonlyArray<readonly [readonly string[], WheelIconId]> = [
   [["car", "manufacturer", "racing", "garage", "drive"], "car"],
@@ -65,6 +21,4 @@ export function iconForTitle(title: string): WheelIconId {
   return "gamepad";
 }
 
-export function isWheelIcon(id: unknown): id is WheelIconId {
-  return typeof id === "string" && (WHEEL_ICONS as readonly string[]).includes(id);
-}
+export const isWheelIcon: (id: unknown) => id is WheelIconId = isDocumentIcon;

@@ -1,5 +1,6 @@
 import { Copy, Plus, Trash2 } from "lucide-react";
 import { useI18n } from "../../../base";
+import { IconMenu } from "../../../ui";
 import { sheetDisplayTitle } from "../model/displayNames";
 import { useSpinSheets } from "../store/useSpinSheets";
 
@@ -12,6 +13,11 @@ export function SheetLibraryBar() {
   const active = sheets.find((s) => s.id === activeId) ?? sheets[0]!;
   return (
     <div className="sheet-library">
+      <IconMenu
+        value={active.iconId}
+        testId="sheet-icon"
+        onChange={(iconId) => ops.setSheetIcon(active.id, iconId)}
+      />
       <label className="sheet-field">
         <span className="sheet-label">{t("sheet.sheetTitle")}</span>
         <input

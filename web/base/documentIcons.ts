@@ -1,0 +1,53 @@
+/** Document icons in menu order; each is labelled through the text key `identity.<id>`. */
+export const DOCUMENT_ICONS = [
+  "gamepad",
+  "car",
+  "plane",
+  "building",
+  "people",
+  "person",
+  "crown",
+  "trophy",
+  "rocket",
+  "bike",
+  "ship",
+  "train",
+  "bus",
+  "map",
+  "globe",
+  "flag",
+  "wrench",
+  "hammer",
+  "fitness",
+  "music",
+  "film",
+  "pizza",
+  "coffee",
+  "heart",
+  "star",
+  "shield",
+  "target",
+  "flame",
+  "zap",
+  "dice",
+  "swords",
+  "gem",
+  "ghost",
+  "cpu",
+  "bot",
+  "briefcase",
+  "spreadsheet",
+  "book",
+  "camera",
+  "landmark",
+  "trees",
+  "mountain",
+  "waves",
+  "sparkles",
+] as const;
+
+export type DocumentIconId = (typeof DOCUMENT_ICONS)[number];
+
+export function isDocumentIcon(id: unknown): id is DocumentIconId {
+  return typeof id === "string" && (DOCUMENT_ICONS as readonly string[]).includes(id);
+}
