@@ -31,7 +31,7 @@ export {
 export { canonicalPath, isApplicationPath } from "./routes/catalogue";
 export { selectStudioPage, type StudioPage } from "./routes/pageSelection";
 export { PUBLIC_SITE_ORIGIN, applyPageMetadata, pageMetadata } from "./routes/metadata";
-export { inFrame, isEmbeddedSurface } from "./routes/surfaces";
+export { inFrame, isEmbeddedSurface, isHostedSurface } from "./routes/surfaces";
 export { titleKey, titleNormalForm, uniqueTitle } from "./titles";
 export {
   PRESENTATION_EVENT,

@@ -190,3 +190,72 @@ describe("preferences", () => {
     expect(await desktop.getByRole("heading", { name: "Get the desktop app" }).count()).toBe(0);
   });
 });
+
+describe("release splash", () => {
+  const SEEN = "turnaki:release-splash-seen-major:v1";
+  // A device that last saw major 8's splash; stored on the first load only, so a reload keeps
+  // whatever the page stored since.
+  const seenEight = `if (!sessionStorage.getItem("seeded")) {
+    localStorage.setItem(${JSON.stringify(SEEN)}, "8");
+    sessionStorage.setItem("seeded", "1");
+  }`;
+
+  test("opens once after an update to a new major, stores it at once, and the home badge reopens it", async () => {
+    const page = await openPage("/", seenEight);
+    const splash = page.getByRole("dialog", { name: "Turnaki V9" });
+    await splash.waitFor();
+    expect(await page.evaluate((key) => localStorage.getItem(key), SEEN)).toBe("9");
+    expect(await splash.getByRole("heading", { level: 3 }).allTextContents()).toEqual([
+      "One rail for every tool",
+      "The result on the stage",
+      "Paste into Spin Sheet",
+      "Teams by size, with captains",
+      "Pick up where you left off",
+      "The same fair draw",
+    ]);
+    // Six equal names: each share shows with one decimal.
+    expect(await page.getByTestId("splash-odds").locator("li").allTextContents()).toContain(
+      "Alex 16.7%",
+    );
+    await splash.getByRole("button", { name: "Start spinning" }).click();
+    await expect.poll(() => splash.isVisible()).toBe(false);
+
+    // Not again on the next start.
+    await page.reload();
+    await page.waitForSelector("[data-testid=home-stage]");
+    await page.waitForLoadState("networkidle");
+    expect(await splash.count()).toBe(0);
+
+    await page.getByTestId("home-badge").click();
+    await splash.waitFor();
+    await page.keyboard.press("Escape");
+    await expect.poll(() => splash.isVisible()).toBe(false);
+  });
+
+  test("stays closed on an embedded page, and waits while the advertising-consent question is open", async () => {
+    const embedded = await openPage("/embed/abc", seenEight);
+    await embedded.waitForLoadState("networkidle");
+    expect(await embedded.getByTestId("release-splash").count()).toBe(0);
+    expect(await embedded.evaluate((key) => localStorage.getItem(key), SEEN)).toBe("8");
+
+    // A page marked for advertising asks for consent first; the splash follows the answer.
+    const ads = await openPage(
+      "/",
+      `${seenEight}
+       document.addEventListener("readystatechange", () => {
+         document.documentElement.dataset.ads = "on";
+       }, { once: true });`,
+    );
+    const bar = ads.getByTestId("consent-bar");
+    await bar.waitFor();
+    expect(await ads.getByTestId("release-splash").count()).toBe(0);
+    const height = await ads.evaluate(() =>
+      document.documentElement.style.getPropertyValue("--tu-consent-height"),
+    );
+    expect(Number.parseFloat(height)).toBeGreaterThan(0);
+    await bar.getByRole("button", { name: "Reject non-essential" }).click();
+    await ads.getByTestId("release-splash").waitFor();
+    expect(await bar.count()).toBe(0);
+    expect(await ads.evaluate(() => localStorage.getItem("turnaki:consent"))).toBe("denied");
+  });
+});

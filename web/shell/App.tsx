@@ -21,6 +21,7 @@ import {
 } from "../base";
 import { trackSession } from "../accounts";
 import { LazyStudio } from "./studio/loadStudio";
+import { NoticesHost } from "./notices/NoticesHost";
 import { Banners } from "./updates/Banners";
 
 const LazyHome = lazy(() =>
@@ -69,6 +70,7 @@ function Shell() {
       <Banners suppressed={isEmbeddedSurface(route, framed)} />
       {rail !== "hidden" && <PresentationChip />}
       <SettingsHost />
+      <NoticesHost />
       <ToastHost />
     </>
   );

@@ -147,8 +147,26 @@ export class Host {
       return host;
     }
     await host.#startPage();
+    await host.#markSplashSeen();
     host.window = await eventually("the window", () => host.#findWindow());
     return host;
+  }
+
+  // A new profile opens this release's splash, a modal dialog, over the page under test: each
+  // test starts as a device that has seen every release, the page started again to show it.
+  async #markSplashSeen() {
+    const reloading = await this.eval(`
+      const key = "turnaki:release-splash-seen-major:v1";
+      if (localStorage.getItem(key) === "999999") return false;
+      localStorage.setItem(key, "999999");
+      window.turnakiBeforeSplashSeen = true;
+      setTimeout(() => location.reload(), 0);
+      return true;`);
+    if (!reloading) return;
+    await eventually("the page after marking the splash seen", () =>
+      this.poll(`return window.turnakiBeforeSplashSeen === undefined
+        && document.readyState === "complete"`),
+    );
   }
 
   #startPage() {

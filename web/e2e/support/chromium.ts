@@ -14,7 +14,31 @@ const FLAGS = [
   "--no-first-run",
 ];
 
-/** Debian's Chromium, headless; Playwright gives every launch a fresh temporary profile. */
-export function launchChromium(): Promise<Browser> {
-  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+/** Where tests keep the one-time release splash closed (a major no release will reach). */
+export const SPLASH_SEEN_KEY = "turnaki:release-splash-seen-major:v1";
+const SEEN_EVERY_MAJOR = "999999";
+
+/**
+ * Debian's Chromium, headless; Playwright gives every launch a fresh temporary profile. Its
+ * contexts start as a device that has seen every release splash, so the once-per-release dialog
+ * does not cover the page under test; a test of the splash stores an older major itself.
+ */
+export async function launchChromium(): Promise<Browser> {
+  const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    await context.addInitScript(
+      ([key, value]) => {
+        try {
+          if (window.localStorage.getItem(key) === null) window.localStorage.setItem(key, value);
+        } catch {
+          // Opaque pages (about:blank) have no storage.
+        }
+      },
+      [SPLASH_SEEN_KEY, SEEN_EVERY_MAJOR] as const,
+    );
+    return context;
+  };
+  return browser;
 }

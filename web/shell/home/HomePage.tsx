@@ -24,6 +24,8 @@ import {
   useNavigation,
 } from "../../base";
 import { BrandMark } from "../frame/BrandMark";
+import { leadingMajor } from "../notices/releaseSplash";
+import { useSplash } from "../notices/splashState";
 import { isBuilt } from "../frame/destinations";
 import { setTheme } from "../preferences/theme";
 import { useTheme } from "../preferences/useTheme";
@@ -174,6 +176,7 @@ export function HomePage() {
   useStudioWarmedWhenIdle();
   const theme = useTheme();
   const openSettings = useNavigation((state) => state.setSettingsOpen);
+  const openSplash = useSplash((state) => state.open);
   const work = useMemo(() => readSavedWork(readLocalStorage), []);
   const recent = recentItems(work);
   const saved = homeWheel(work);
@@ -230,9 +233,14 @@ export function HomePage() {
       {isDesktopHost && <DesktopUpdateCard />}
 
       <section className="home-hero">
-        <p className="home-badge">
+        <button
+          type="button"
+          className="home-badge"
+          data-testid="home-badge"
+          onClick={() => openSplash(leadingMajor(APP_VERSION) ?? 0)}
+        >
           <span className="home-badge-new">{t("home.badgeNew")}</span> {t("home.badge")}
-        </p>
+        </button>
         <h1>
           {t("home.titleLead")} <span className="accent">{t("home.titleAccent")}</span>
         </h1>
