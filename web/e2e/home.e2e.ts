@@ -113,6 +113,32 @@ describe("rail and home page", () => {
     await expect.poll(() => historyCount(page), { timeout: 30_000 }).toBe(2);
     expect(await page.getByTestId("entries-text").inputValue()).toBe("Alex\nSam\nJordan\nTaylor");
   }, 90_000);
+
+  test("a saved Spin Sheet is there to jump back to, and its card opens that sheet", async () => {
+    const sheet = (id: string, title: string, values: string, updatedAt: string) => ({
+      id,
+      title,
+      updatedAt,
+      createdAt: updatedAt,
+      columns: [{ id: `${id}-c`, heading: "Name", entriesText: values }],
+    });
+    const library = {
+      sheets: [
+        sheet("first", "Rota", "Ann\nBo", "2026-01-01T00:00:00.000Z"),
+        sheet("prizes", "Prizes", "Mug\n\nPen\nHat", "2026-03-01T00:00:00.000Z"),
+      ],
+      activeSheetId: "first",
+    };
+    const page = await openPage(
+      "/",
+      `localStorage.setItem("turnaki:spin-sheet:v6", ${JSON.stringify(JSON.stringify(library))})`,
+    );
+    const card = page.getByTestId("recent-sheet").filter({ hasText: "Prizes" });
+    expect(await card.textContent()).toContain("3 rows");
+    await card.click();
+    await expect.poll(() => pathOf(page)).toBe("/en-gb/spinsheet");
+    await expect.poll(() => page.getByTestId("sheet-title").inputValue()).toBe("Prizes");
+  });
 });
 
 describe("preferences", () => {

@@ -136,6 +136,20 @@ function toolLink(target: string, handoff?: Handoff) {
   };
 }
 
+/** A default sheet title ("New sheet 2") in the user's language, as the Spin Sheet shows it. */
+function sheetTitle(title: string, t: (key: string) => string): string {
+  const match = /^new sheet(?:\s+(\d+))?$/i.exec(title.trim());
+  if (!match) return title;
+  return match[1] ? `${t("sheet.newSheet")} ${match[1]}` : t("sheet.newSheet");
+}
+
+const recentKey = (item: RecentItem) =>
+  item.tool === "wheel"
+    ? `w:${item.wheel.id}`
+    : item.tool === "sheet"
+      ? `s:${item.sheet.id}`
+      : item.tool;
+
 function RecentCard({ item }: { readonly item: RecentItem }) {
   const { t, tp, formatDate } = useI18n();
   const date = item.updatedAt > 0 ? formatDate(new Date(item.updatedAt)) : "";
@@ -149,6 +163,26 @@ function RecentCard({ item }: { readonly item: RecentItem }) {
         <span className="recent-title">{t("menu.teams")}</span>
         <span className="recent-meta">
           {tp("home.namesCount", item.names)}
+          {date && ` · ${date}`}
+        </span>
+      </a>
+    );
+  }
+  if (item.tool === "sheet") {
+    const { sheet } = item;
+    return (
+      <a
+        className="recent-card"
+        data-testid="recent-sheet"
+        {...toolLink("/spinsheet", { kind: "open-sheet", sheetId: sheet.id })}
+      >
+        <span className="recent-thumb recent-thumb-sheet" aria-hidden="true">
+          <Table2 size={30} />
+        </span>
+        <span className="recent-tool">{t("menu.spinSheet")}</span>
+        <span className="recent-title">{sheetTitle(sheet.title, t)}</span>
+        <span className="recent-meta">
+          {tp("home.rowsCount", sheet.rows)}
           {date && ` · ${date}`}
         </span>
       </a>
@@ -300,7 +334,7 @@ export function HomePage() {
           </header>
           <ul className="recent-grid">
             {recent.map((item) => (
-              <li key={item.tool === "wheel" ? item.wheel.id : item.tool}>
+              <li key={recentKey(item)}>
                 <RecentCard item={item} />
               </li>
             ))}

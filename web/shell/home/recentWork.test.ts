@@ -15,6 +15,13 @@ function work(stored: Record<string, unknown>) {
   });
 }
 
+const sheet = (id: string, columns: string[], updatedAt: string) => ({
+  id,
+  title: id,
+  updatedAt,
+  columns: columns.map((entriesText, i) => ({ id: `c${i}`, heading: "", entriesText })),
+});
+
 const library = (wheels: unknown[], activeWheelId?: string) => ({
   version: 12,
   state: { wheels, activeWheelId },
@@ -32,15 +39,30 @@ describe("saved work on the home page", () => {
         wheel("e", ["x"], "2026-02-02T00:00:00.000Z"),
       ]),
       "turnaki:teams:v1": { rosterText: "Ann\n\nBo\nCy", updatedAt: "2026-04-01T00:00:00.000Z" },
+      "turnaki:spin-sheet:v6": {
+        sheets: [
+          sheet("s1", ["a\n\nb", "x\ny\nz\n "], "2026-05-01T00:00:00.000Z"),
+          sheet("blank", ["  \n"], "2026-07-01T00:00:00.000Z"),
+          { id: 7, columns: [] },
+          "junk",
+        ],
+      },
     });
-    expect(
-      recentItems(saved).map((item) => (item.tool === "wheel" ? item.wheel.id : item.tool)),
-    ).toEqual(["teams", "b", "e", "d"]);
-    expect(recentItems(saved)[0]).toMatchObject({ tool: "teams", names: 3 });
+    const ids = (items: ReturnType<typeof recentItems>) =>
+      items.map((item) =>
+        item.tool === "wheel" ? item.wheel.id : item.tool === "sheet" ? item.sheet.id : item.tool,
+      );
+    expect(ids(recentItems(saved))).toEqual(["s1", "teams", "b", "e"]);
+    expect(recentItems(saved)[0]).toMatchObject({ tool: "sheet", sheet: { rows: 3 } });
+    expect(recentItems(saved)[1]).toMatchObject({ tool: "teams", names: 3 });
+    expect(ids(recentItems(saved, 10))).toEqual(["s1", "teams", "b", "e", "d", "a", "c"]);
   });
 
   test("nothing saved, or damaged storage, gives no recent items and no home wheel", () => {
-    for (const stored of [{}, { "turnaki:v12": "{oops", "turnaki:teams:v1": "[]" }]) {
+    for (const stored of [
+      {},
+      { "turnaki:v12": "{oops", "turnaki:teams:v1": "[]", "turnaki:spin-sheet:v6": "null" },
+    ]) {
       const saved = work(stored);
       expect(recentItems(saved)).toEqual([]);
       expect(homeWheel(saved)).toBeUndefined();

@@ -9,19 +9,30 @@ export interface SavedWheelSummary {
   readonly updatedAt: number;
 }
 
+export interface SavedSheetSummary {
+  readonly id: string;
+  readonly title: string;
+  /** The most non-blank lines any of the sheet's columns has. */
+  readonly rows: number;
+  readonly updatedAt: number;
+}
+
 export type RecentItem =
   | { readonly tool: "wheel"; readonly wheel: SavedWheelSummary; readonly updatedAt: number }
+  | { readonly tool: "sheet"; readonly sheet: SavedSheetSummary; readonly updatedAt: number }
   | { readonly tool: "teams"; readonly names: number; readonly updatedAt: number };
 
 export interface SavedWork {
   readonly wheels: readonly SavedWheelSummary[];
   readonly activeWheelId: string | undefined;
+  readonly sheets: readonly SavedSheetSummary[];
   readonly teamNames: number;
   readonly teamsUpdatedAt: number;
 }
 
 export const WHEEL_LIBRARY_KEY = "turnaki:v12";
 export const TEAMS_KEY = "turnaki:teams:v1";
+export const SHEET_LIBRARY_KEY = "turnaki:spin-sheet:v6";
 /** The sample wheel's names when the device has no wheel to spin. */
 export const CLASS_NAMES: readonly string[] = ["Alex", "Sam", "Jordan", "Taylor"];
 export const BRAND_COLOURS: readonly string[] = [
@@ -71,28 +82,54 @@ function wheelSummary(value: unknown): SavedWheelSummary | undefined {
   };
 }
 
-/** Reads the wheel library and the Teams roster as they are stored. */
+const nonBlankLines = (text: unknown): number =>
+  typeof text === "string" ? text.split("\n").filter((line) => line.trim() !== "").length : 0;
+
+function sheetSummary(value: unknown): SavedSheetSummary | undefined {
+  if (!isRecord(value) || typeof value.id !== "string" || value.id === "") return undefined;
+  const columns = Array.isArray(value.columns) ? value.columns.filter(isRecord) : [];
+  return {
+    id: value.id,
+    title: typeof value.title === "string" ? value.title : "",
+    rows: Math.max(0, ...columns.map((column) => nonBlankLines(column.entriesText))),
+    updatedAt: time(value.updatedAt),
+  };
+}
+
+/** Reads the wheel library, the Spin Sheet library and the Teams roster as they are stored. */
 export function readSavedWork(read: (key: string) => string | null): SavedWork {
   const library = parse(read(WHEEL_LIBRARY_KEY));
   const state = isRecord(library) && isRecord(library.state) ? library.state : {};
   const wheels = (Array.isArray(state.wheels) ? state.wheels : [])
     .map(wheelSummary)
     .filter((wheel): wheel is SavedWheelSummary => wheel !== undefined);
+  const sheetLibrary = parse(read(SHEET_LIBRARY_KEY));
+  const sheets = (
+    isRecord(sheetLibrary) && Array.isArray(sheetLibrary.sheets) ? sheetLibrary.sheets : []
+  )
+    .map(sheetSummary)
+    .filter((sheet): sheet is SavedSheetSummary => sheet !== undefined);
   const teams = parse(read(TEAMS_KEY));
   const roster = isRecord(teams) && typeof teams.rosterText === "string" ? teams.rosterText : "";
   return {
     wheels,
     activeWheelId: typeof state.activeWheelId === "string" ? state.activeWheelId : undefined,
+    sheets,
     teamNames: roster.split("\n").filter((line) => line.trim() !== "").length,
     teamsUpdatedAt: isRecord(teams) ? time(teams.updatedAt) : 0,
   };
 }
 
-/** "Jump back in": wheels with an entry and a roster with names, newest first, four at most. */
+/** "Jump back in": wheels with an entry, sheets with a row and a roster with names, newest first. */
 export function recentItems(work: SavedWork, limit = 4): RecentItem[] {
-  const items: RecentItem[] = work.wheels
-    .filter((wheel) => wheel.texts.length > 0)
-    .map((wheel) => ({ tool: "wheel" as const, wheel, updatedAt: wheel.updatedAt }));
+  const items: RecentItem[] = [
+    ...work.wheels
+      .filter((wheel) => wheel.texts.length > 0)
+      .map((wheel) => ({ tool: "wheel" as const, wheel, updatedAt: wheel.updatedAt })),
+    ...work.sheets
+      .filter((sheet) => sheet.rows > 0)
+      .map((sheet) => ({ tool: "sheet" as const, sheet, updatedAt: sheet.updatedAt })),
+  ];
   if (work.teamNames > 0) {
     items.push({ tool: "teams", names: work.teamNames, updatedAt: work.teamsUpdatedAt });
   }

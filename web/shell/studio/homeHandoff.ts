@@ -12,6 +12,18 @@ let pending: Handoff | undefined;
 let firstTry: number | undefined;
 let sampleFilled = false;
 
+/** Makes a saved sheet the active one; the Spin Sheet module is the page's own, already loading. */
+function openSheet(sheetId: string): void {
+  void import("../../tools/sheet")
+    .then(({ sheetStore }) => {
+      const state = sheetStore.getState();
+      if (state.activeSheetId !== sheetId && state.sheets.some((s) => s.id === sheetId)) {
+        state.selectSheet(sheetId);
+      }
+    })
+    .catch(() => undefined);
+}
+
 /** Read when the studio starts (it mounts afresh on every way in from the home page). */
 export function takeHandoff(now = Date.now()): void {
   pending = readHandoff(now);
@@ -31,8 +43,13 @@ export function tryHandoff(route: RouteState, now: number): void {
   firstTry ??= now;
   const shared = route.shareId !== undefined || route.localShare || route.embedId !== undefined;
   if (now - firstTry > HANDOFF_PATIENCE_MS || route.auth !== undefined || shared) return finish();
-  // Sheets and share dialogs are not offered from the home page yet: nothing to finish.
-  if (handoff.kind === "open-sheet" || handoff.kind === "share") return finish();
+  if (handoff.kind === "open-sheet") {
+    finish();
+    if (route.mode === "spinSheet") openSheet(handoff.sheetId);
+    return;
+  }
+  // No share dialog for a whole wheel or slot set exists yet: nothing to finish.
+  if (handoff.kind === "share") return finish();
   if (route.mode !== "wheel") return finish();
 
   const store = useWheelLibrary.getState();
@@ -64,11 +81,14 @@ export function tryHandoff(route: RouteState, now: number): void {
   }
 }
 
-/** Finishes a home page action (spin this wheel, open that one, start a new one) in the studio. */
+/**
+ * Finishes a home page action in the studio (spin this wheel, open that one or that sheet, start a
+ * new wheel). Wheel actions wait until the wheel studio is shown; on other pages they are cleared.
+ */
 export function useHomeHandoff(route: RouteState, wheelShown: boolean): void {
   useEffect(() => takeHandoff(), []);
   useEffect(() => {
-    if (!pending || !wheelShown) return;
+    if (!pending || (route.mode === "wheel" && !wheelShown)) return;
     const attempt = () => tryHandoff(route, Date.now());
     // Listen first: an attempt may change the store itself (select a wheel, fill the sample).
     const unsubscribe = useWheelLibrary.subscribe(attempt);
