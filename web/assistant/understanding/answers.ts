@@ -49,6 +49,8 @@ const TOPICS: [ExplainTopic, RegExp][] = [
   ["localAi", /what is local ai|whats local ai|\bhow\b.*\blocal model\b.*\bwork/],
 ];
 
+export const EXPLAIN_TOPICS: readonly ExplainTopic[] = TOPICS.map(([topic]) => topic);
+
 /** The built-in topic a question asks about, or null. */
 export function explanationTopic(text: string): ExplainTopic | null {
   const t = intentForm(text);
@@ -160,17 +162,33 @@ export interface SessionFacts {
   readonly modelReady?: boolean;
   readonly cloudMode?: "off" | "ask" | "auto";
   readonly cloudRemaining?: number | null;
-  /** Translated names of the tool areas Quillo can control. */
-  readonly areaNames?: readonly string[];
+  /** Names of the tool areas Quillo can control; every area when not given, none when empty. */
+  readonly areaNames?: readonly (string | TextRef)[];
 }
+
+/** The areas Quillo's steps act on, as the capabilities reply names them. */
+export const AREA_NAME_KEYS = [
+  "quillo.area.wheel",
+  "quillo.area.slots",
+  "quillo.area.sheets",
+  "quillo.area.teams",
+  "quillo.area.templates",
+  "quillo.area.library",
+  "quillo.area.guides",
+  "quillo.area.shortcuts",
+  "quillo.area.shares",
+  "quillo.area.live",
+  "quillo.area.profile",
+] as const;
 
 /** The reply texts for a question about Quillo. */
 export function metaReply(kind: MetaKind, facts: SessionFacts = {}): TextRef[] {
   const route = facts.lastRouteKind ?? null;
+  const areas = facts.areaNames ?? AREA_NAME_KEYS.map((key) => ({ key }));
   const capabilities: TextRef[] =
-    facts.areaNames && facts.areaNames.length > 0
+    areas.length > 0
       ? [
-          { key: "quillo.meta.capabilities", vars: { surfaces: facts.areaNames } },
+          { key: "quillo.meta.capabilities", vars: { surfaces: areas } },
           { key: "quillo.meta.capabilities.tail" },
         ]
       : [{ key: "quillo.meta.capabilities.fallback" }];
