@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { contextFrom, type ContextFacts } from "../context";
 import { SLASH_COMMANDS } from "./commands";
+import { LOCALE_IDS } from "../locales";
 import { findSlashCommand, runSlashCommand, slashMenu, slashUsage } from "./run";
+import { localName } from "./words";
 
 const WHEEL: ContextFacts = { entries: ["Alice", "Bob"], roster: ["Bo"] };
 
@@ -135,5 +137,22 @@ describe("slash commands", () => {
     expect(slashUsage(findSlashCommand("spin", "en-GB")!, "es-ES")).toBe(
       "/girar-ruleta [ganadores]",
     );
+  });
+});
+
+describe("localised slash names", () => {
+  const locales = LOCALE_IDS.filter((id) => !id.startsWith("en-"));
+
+  it.each(locales)("finds every command by its %s name, with or without accents", (locale) => {
+    const wrong = SLASH_COMMANDS.filter((c) => {
+      const local = localName(c.name, locale);
+      const bare = local.normalize("NFKD").replace(/[\u0300-\u036f]/g, "");
+      return (
+        /\s/.test(local) ||
+        findSlashCommand(local, locale)?.name !== c.name ||
+        findSlashCommand(bare, locale)?.name !== c.name
+      );
+    });
+    expect(wrong.map((c) => `${c.name} → ${localName(c.name, locale)}`)).toEqual([]);
   });
 });
