@@ -77,3 +77,13 @@ export {
 export * from "./backup";
 export { USAGE_QUEUE_KEY, pendingUsage, queueUsage, type UsageMetric } from "./usage/usageQueue";
 export * from "./cloud";
+export { LibraryPage } from "./page/LibraryPage";
+export {
+  buildCards,
+  cardAlias,
+  displayTitle,
+  filterCards,
+  type LibraryCard,
+  type CardSyncState,
+} from "./page/cards";
+export { openCloudItem, reloadCloudList } from "./page/libraryActions";

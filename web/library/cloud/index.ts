@@ -89,3 +89,4 @@ export {
   startCloudSync,
   useSyncState,
 } from "./cloudSync";
+export { CloudSyncBadge } from "./SyncBadge";

@@ -8,6 +8,7 @@ const BUILT_PAGES: ReadonlySet<string> = new Set([
   "/slots",
   "/spinsheet",
   "/teams",
+  "/library",
 ]);
 
 export function isBuilt(path: string): boolean {

@@ -1,9 +1,11 @@
 import { Suspense, lazy, useEffect } from "react";
 import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
 import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
+import { CloudSyncBadge, registerDocumentAdapter } from "../../library";
 import { PageSpinner, ToolSkeleton } from "../frame/Placeholders";
 import { PlannedPage } from "./PlannedPage";
 import { useHomeHandoff } from "./homeHandoff";
+import { loadDocumentAdapters, wireCloudSync } from "../cloud/cloudWiring";
 
 const LazyVerify = lazy(() =>
   import("../../verify").then((module) => ({ default: module.VerifyPage })),
@@ -11,14 +13,16 @@ const LazyVerify = lazy(() =>
 
 /** Title and description keys of each page that later work fills in. */
 const PLANNED: Readonly<
-  Record<Exclude<StudioPage, "wheel" | "teams" | "verify" | "spinSheet">, readonly [string, string]>
+  Record<
+    Exclude<StudioPage, "wheel" | "teams" | "verify" | "spinSheet" | "library">,
+    readonly [string, string]
+  >
 > = {
   embed: ["planned.embed.title", "planned.embed.body"],
   overlayControl: ["planned.overlayControl.title", "planned.overlayControl.body"],
   overlayView: ["planned.overlayView.title", "planned.overlayView.body"],
   sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
   localShare: ["planned.sharedLink.title", "planned.localShare.body"],
-  library: ["common.library", "planned.library.body"],
   liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
   authCallback: ["planned.authCallback.title", "planned.authCallback.body"],
   profile: ["planned.profile.title", "planned.profile.body"],
@@ -29,11 +33,17 @@ const PLANNED: Readonly<
 };
 
 const SpinSheetPage = lazy(() =>
-  import("../../tools/sheet").then((module) => ({ default: module.SpinSheetPage })),
+  import("../../tools/sheet").then((module) => {
+    registerDocumentAdapter(module.sheetCloudAdapter);
+    return { default: module.SpinSheetPage };
+  }),
 );
 
 const TeamsPage = lazy(() =>
-  import("../../tools/teams").then((module) => ({ default: module.TeamsPage })),
+  import("../../tools/teams").then((module) => {
+    registerDocumentAdapter(module.teamsCloudAdapter);
+    return { default: module.TeamsPage };
+  }),
 );
 
 const SlotsStudio = lazy(() =>
@@ -42,6 +52,14 @@ const SlotsStudio = lazy(() =>
 
 // The studio's documents and preferences come from the device as soon as it loads.
 startStudio();
+wireCloudSync();
+
+// The Library lists sheets and Teams too, so their stores load with it.
+const LibraryPage = lazy(() =>
+  Promise.all([import("../../library"), loadDocumentAdapters()]).then(([module]) => ({
+    default: module.LibraryPage,
+  })),
+);
 
 const BACK_TO_WHEEL: ReadonlySet<StudioPage> = new Set(["overlayControl"]);
 
@@ -62,15 +80,22 @@ export function Studio() {
     if (route.mode === "slots") {
       return (
         <Suspense fallback={<ToolSkeleton mode="slots" />}>
+          <CloudSyncBadge kind="wheel" />
           <SlotsStudio />
         </Suspense>
       );
     }
-    return <WheelStudio />;
+    return (
+      <>
+        <CloudSyncBadge kind="wheel" />
+        <WheelStudio />
+      </>
+    );
   }
   if (page === "spinSheet") {
     return (
       <Suspense fallback={<ToolSkeleton mode="spinSheet" />}>
+        <CloudSyncBadge kind="sheet" />
         <SpinSheetPage />
       </Suspense>
     );
@@ -78,7 +103,15 @@ export function Studio() {
   if (page === "teams") {
     return (
       <Suspense fallback={<ToolSkeleton mode="teams" />}>
+        <CloudSyncBadge kind="teams" />
         <TeamsPage />
+      </Suspense>
+    );
+  }
+  if (page === "library") {
+    return (
+      <Suspense fallback={<PageSpinner />}>
+        <LibraryPage />
       </Suspense>
     );
   }

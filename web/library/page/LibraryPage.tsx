@@ -1,0 +1,496 @@
+import { useEffect, useMemo, useState } from "react";
+import { useStore } from "zustand";
+import { navigate, useI18n } from "../../base";
+import { Dialog } from "../../ui";
+import { useSyncState, setAutoSyncPreference } from "../cloud/cloudSync";
+import { documentAdapters, subscribeDocuments, type SyncDocument } from "../cloud/documents";
+import { useCloudSession } from "../cloud/session";
+import type { CloudVersion } from "../cloud/types";
+import {
+  buildCards,
+  displayTitle,
+  filterCards,
+  type LibraryCard,
+  type SortOrder,
+  type TypeChip,
+} from "./cards";
+import {
+  bulkArchive,
+  bulkDelete,
+  cloudList,
+  copyVersion,
+  deleteCard,
+  loadVersions,
+  openCard,
+  reloadCloudList,
+  setArchived,
+  syncAllCards,
+  syncCard,
+  type DeleteScope,
+} from "./libraryActions";
+import "./library.css";
+
+const allDocuments = () => documentAdapters().flatMap((a) => a.documents());
+
+function useDocuments(): readonly SyncDocument[] {
+  const [docs, setDocs] = useState(allDocuments);
+  useEffect(() => subscribeDocuments(() => setDocs(allDocuments())), []);
+  return docs;
+}
+
+const CHIPS: readonly (readonly [TypeChip, string])[] = [
+  ["all", "library.all"],
+  ["wheel", "library.type.wheel"],
+  ["slot", "library.type.slot"],
+  ["sheet", "library.type.sheet"],
+  ["team", "library.type.team"],
+];
+
+/** Everything the user has made, on this device and in their account. */
+export function LibraryPage() {
+  const { t, locale, formatDateTime } = useI18n();
+  const documents = useDocuments();
+  const signedIn = useCloudSession((s) => s.backend !== null && s.user !== null);
+  const userId = useCloudSession((s) => s.user?.id);
+  const cloud = useStore(cloudList);
+  const autoSync = useSyncState((s) => s.autoSync);
+  const [chip, setChip] = useState<TypeChip>("all");
+  const [query, setQuery] = useState("");
+  const [sort, setSort] = useState<SortOrder>("updated");
+  const [archived, setArchivedView] = useState(false);
+  const [selecting, setSelecting] = useState(false);
+  const [selected, setSelected] = useState<ReadonlySet<string>>(new Set());
+  const [syncingAll, setSyncingAll] = useState(false);
+  const [deleting, setDeleting] = useState<LibraryCard | null>(null);
+  const [bulkDeleting, setBulkDeleting] = useState(false);
+  const [history, setHistory] = useState<LibraryCard | null>(null);
+
+  useEffect(() => {
+    void reloadCloudList();
+  }, [userId, signedIn]);
+
+  const cards = useMemo(
+    () =>
+      buildCards(
+        documents,
+        { signedIn, loaded: cloud.loaded, items: signedIn ? cloud.items : [] },
+        t("library.type.team"),
+      ),
+    [documents, signedIn, cloud.loaded, cloud.items, t],
+  );
+  const titleOf = (card: LibraryCard) => displayTitle(card, t);
+  const shown = filterCards(cards, { archived, chip, query, sort, locale }, titleOf);
+  const local = cards.filter((c) => c.source === "local");
+  const synced = local.filter((c) => c.syncState === "synced").length;
+  const unsaved = local.filter((c) => c.syncState === "pending").length;
+  const loadedItems = new Set(cloud.items.map((i) => i.id));
+
+  const summary = [t("library.deviceSummary", { count: local.length })];
+  if (signedIn) {
+    summary.push(t("library.syncedSummary", { count: synced }));
+    if (unsaved > 0) summary.push(t("library.unsavedSummary", { count: unsaved }));
+  }
+
+  const toggle = (card: LibraryCard) =>
+    setSelected((prev) => {
+      const next = new Set(prev);
+      if (next.has(card.key)) next.delete(card.key);
+      else next.add(card.key);
+      return next;
+    });
+  const selectedCards = shown.filter((c) => selected.has(c.key));
+
+  return (
+    <main className="library-page" aria-labelledby="library-title">
+      <header className="library-page__header">
+        <div>
+          <h1 id="library-title" className="library-page__title">
+            {t("common.library")}
+          </h1>
+          <p className="library-page__summary">{summary.join(" · ")}</p>
+        </div>
+        <button
+          type="button"
+          className="button"
+          onClick={() => navigate(signedIn ? "/profile" : "/login")}
+        >
+          {signedIn ? t("library.account") : t("library.signIn")}
+        </button>
+      </header>
+
+      <div className="library-page__controls">
+        <div className="library-chips" role="group" aria-label={t("library.filterLabel")}>
+          {[...CHIPS, ...(signedIn ? ([["unsynced", "library.unsynced"]] as const) : [])].map(
+            ([value, key]) => (
+              <button
+                key={value}
+                type="button"
+                className="library-chip"
+                aria-pressed={chip === value}
+                onClick={() => setChip(value)}
+              >
+                {t(key)}
+              </button>
+            ),
+          )}
+        </div>
+        <div className="library-page__tools">
+          {signedIn && (
+            <>
+              <button
+                type="button"
+                className="button"
+                aria-pressed={autoSync}
+                onClick={() => setAutoSyncPreference(!autoSync)}
+              >
+                {t("library.autoSync")}
+                {": "}
+                {autoSync ? t("library.on") : t("library.off")}
+              </button>
+              <button
+                type="button"
+                className="button button-primary"
+                disabled={syncingAll || local.length === 0}
+                onClick={() => {
+                  setSyncingAll(true);
+                  void syncAllCards().finally(() => setSyncingAll(false));
+                }}
+              >
+                {t("library.syncAll")}
+              </button>
+            </>
+          )}
+          <input
+            type="search"
+            className="library-search"
+            placeholder={t("library.search")}
+            aria-label={t("library.search")}
+            value={query}
+            onChange={(e) => setQuery(e.target.value)}
+          />
+          <select
+            className="library-sort"
+            aria-label={t("library.sortLabel")}
+            value={sort}
+            onChange={(e) => setSort(e.target.value as SortOrder)}
+          >
+            <option value="updated">{t("library.sort.updated")}</option>
+            <option value="created">{t("library.sort.created")}</option>
+            <option value="title">{t("library.sort.title")}</option>
+          </select>
+          {signedIn && (
+            <label className="library-toggle">
+              <input
+                type="checkbox"
+                checked={archived}
+                onChange={(e) => setArchivedView(e.target.checked)}
+              />
+              {t("library.archived")}
+            </label>
+          )}
+          {shown.length > 0 && (
+            <button
+              type="button"
+              className="button"
+              aria-pressed={selecting}
+              onClick={() => {
+                setSelecting(!selecting);
+                setSelected(new Set());
+              }}
+            >
+              {t("library.select")}
+            </button>
+          )}
+        </div>
+      </div>
+
+      {selecting && (
+        <div className="library-selection" role="toolbar">
+          <span>{t("library.selectedCount", { count: selectedCards.length })}</span>
+          <button
+            type="button"
+            className="button"
+            onClick={() =>
+              setSelected(
+                selectedCards.length === shown.length
+                  ? new Set()
+                  : new Set(shown.map((c) => c.key)),
+              )
+            }
+          >
+            {selectedCards.length === shown.length ? t("library.clearAll") : t("library.selectAll")}
+          </button>
+          {signedIn && (
+            <button
+              type="button"
+              className="button"
+              onClick={() => void bulkArchive(selectedCards).then(() => setSelected(new Set()))}
+            >
+              {t("library.archive")}
+            </button>
+          )}
+          <button
+            type="button"
+            className="button"
+            disabled={selectedCards.length === 0}
+            onClick={() => setBulkDeleting(true)}
+          >
+            {t("library.delete")}
+          </button>
+        </div>
+      )}
+
+      {cloud.failed && signedIn && (
+        <p className="library-page__error" role="alert">
+          {t("library.loadFailed")}
+        </p>
+      )}
+
+      {shown.length === 0 ? (
+        <p className="library-page__empty">{t("library.empty")}</p>
+      ) : (
+        <ul className="library-grid">
+          {shown.map((card) => (
+            <li
+              key={card.key}
+              className="library-card"
+              data-card={card.key}
+              data-source={card.source}
+              aria-selected={selecting ? selected.has(card.key) : undefined}
+              onClick={selecting ? () => toggle(card) : undefined}
+            >
+              <div className="library-card__head">
+                <span className="library-card__type">{t(`library.type.${card.type}`)}</span>
+                {card.source === "cloud" && (
+                  <span className="library-card__badge">{t("library.inCloud")}</span>
+                )}
+              </div>
+              <h2 className="library-card__title">{titleOf(card)}</h2>
+              <p className="library-card__time">{formatDateTime(card.updatedAt)}</p>
+              {!selecting && (
+                <div className="library-card__actions">
+                  <button
+                    type="button"
+                    className="button button-primary"
+                    onClick={() => openCard(card)}
+                  >
+                    {t("common.open")}
+                  </button>
+                  {card.source === "local" && <LocalSyncButton card={card} signedIn={signedIn} />}
+                  {((card.source === "local" && card.cloudId && loadedItems.has(card.cloudId)) ||
+                    card.source === "cloud") &&
+                    signedIn && (
+                      <>
+                        <button type="button" className="button" onClick={() => setHistory(card)}>
+                          {t("library.history")}
+                        </button>
+                        <button
+                          type="button"
+                          className="button"
+                          onClick={() => void setArchived(card, !card.archived)}
+                        >
+                          {card.archived ? t("library.restore") : t("library.archive")}
+                        </button>
+                      </>
+                    )}
+                  <button type="button" className="button" onClick={() => setDeleting(card)}>
+                    {card.source === "cloud" ? t("library.deleteFromCloud") : t("library.delete")}
+                  </button>
+                </div>
+              )}
+            </li>
+          ))}
+        </ul>
+      )}
+
+      <section className="library-share">
+        <p>{t("library.shareHint")}</p>
+        {signedIn && (
+          <p>
+            <button type="button" className="button" onClick={() => navigate("/shares")}>
+              {t("library.publicLinks")}
+            </button>{" "}
+            {t("library.shareMovedHint")}
+          </p>
+        )}
+      </section>
+
+      <DeleteDialog card={deleting} onClose={() => setDeleting(null)} signedIn={signedIn} />
+      <Dialog
+        open={bulkDeleting}
+        onClose={() => setBulkDeleting(false)}
+        title={t("library.deleteSelectedTitle", { count: selectedCards.length })}
+        closeLabel={t("common.close")}
+      >
+        <p>{t("library.deleteSelectedBody")}</p>
+        <div className="library-dialog__actions">
+          <button type="button" className="button" onClick={() => setBulkDeleting(false)}>
+            {t("common.cancel")}
+          </button>
+          <button
+            type="button"
+            className="button button-primary"
+            onClick={() => {
+              setBulkDeleting(false);
+              void bulkDelete(selectedCards).then(() => setSelected(new Set()));
+            }}
+          >
+            {t("library.delete")}
+          </button>
+        </div>
+      </Dialog>
+      <HistoryDialog card={history} onClose={() => setHistory(null)} format={formatDateTime} />
+    </main>
+  );
+}
+
+function LocalSyncButton({ card, signedIn }: { card: LibraryCard; signedIn: boolean }) {
+  const { t } = useI18n();
+  const [busy, setBusy] = useState(false);
+  if (!signedIn) {
+    return card.type === "team" ? (
+      <span className="library-card__badge">{t("library.onThisDevice")}</span>
+    ) : null;
+  }
+  if (card.syncState === "synced") {
+    return (
+      <span className="library-card__badge library-card__badge--ok">{t("library.synced")}</span>
+    );
+  }
+  return (
+    <button
+      type="button"
+      className="button"
+      disabled={busy}
+      onClick={() => {
+        setBusy(true);
+        void syncCard(card).finally(() => setBusy(false));
+      }}
+    >
+      {card.syncState === "pending" ? t("library.syncChanges") : t("library.sync")}
+    </button>
+  );
+}
+
+function DeleteDialog({
+  card,
+  onClose,
+  signedIn,
+}: {
+  card: LibraryCard | null;
+  onClose: () => void;
+  signedIn: boolean;
+}) {
+  const { t } = useI18n();
+  const run = (scope: DeleteScope) => {
+    if (!card) return;
+    onClose();
+    void deleteCard(card, scope);
+  };
+  const threeWay = card?.source === "local" && card.cloudId !== undefined && signedIn;
+  return (
+    <Dialog
+      open={card !== null}
+      onClose={onClose}
+      title={card ? t("library.deleteTitle", { title: card.title }) : ""}
+      closeLabel={t("common.close")}
+    >
+      {threeWay ? (
+        <div className="library-dialog__choices">
+          {(
+            [
+              ["everywhere", "library.deleteEverywhere", "library.deleteEverywhereBody"],
+              ["device", "library.deleteDeviceOnly", "library.deleteDeviceOnlyBody"],
+              ["cloud", "library.deleteCloudOnly", "library.deleteCloudOnlyBody"],
+            ] as const
+          ).map(([scope, label, body]) => (
+            <button
+              key={scope}
+              type="button"
+              className="button library-choice"
+              onClick={() => run(scope)}
+            >
+              <strong>{t(label)}</strong>
+              <span>{t(body)}</span>
+            </button>
+          ))}
+        </div>
+      ) : (
+        <>
+          <p>
+            {card?.source === "cloud" ? t("library.deleteCloudBody") : t("library.deleteLocalBody")}
+          </p>
+          <div className="library-dialog__actions">
+            <button type="button" className="button" onClick={onClose}>
+              {t("common.cancel")}
+            </button>
+            <button
+              type="button"
+              className="button button-primary"
+              onClick={() => run("everywhere")}
+            >
+              {t("library.delete")}
+            </button>
+          </div>
+        </>
+      )}
+    </Dialog>
+  );
+}
+
+function HistoryDialog({
+  card,
+  onClose,
+  format,
+}: {
+  card: LibraryCard | null;
+  onClose: () => void;
+  format: (value: string) => string;
+}) {
+  const { t } = useI18n();
+  const [versions, setVersions] = useState<readonly CloudVersion[] | null>(null);
+  useEffect(() => {
+    setVersions(null);
+    if (!card) return;
+    let live = true;
+    loadVersions(card).then(
+      (list) => live && setVersions(list),
+      () => live && setVersions([]),
+    );
+    return () => {
+      live = false;
+    };
+  }, [card]);
+  return (
+    <Dialog
+      open={card !== null}
+      onClose={onClose}
+      title={t("library.history")}
+      closeLabel={t("common.close")}
+    >
+      {versions === null ? (
+        <p>{t("common.loading")}</p>
+      ) : versions.length === 0 ? (
+        <p>{t("library.noHistory")}</p>
+      ) : (
+        <ul className="library-versions">
+          {versions.map((version, index) => (
+            <li key={version.id}>
+              <button
+                type="button"
+                className="button library-choice"
+                onClick={() => {
+                  if (card) copyVersion(card, version);
+                  onClose();
+                }}
+              >
+                <strong>{t("library.version", { n: versions.length - index })}</strong>
+                <span>{format(version.created_at)}</span>
+              </button>
+            </li>
+          ))}
+        </ul>
+      )}
+    </Dialog>
+  );
+}
