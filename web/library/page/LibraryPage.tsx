@@ -448,19 +448,22 @@ function HistoryDialog({
   format: (value: string) => string;
 }) {
   const { t } = useI18n();
-  const [versions, setVersions] = useState<readonly CloudVersion[] | null>(null);
+  const [loaded, setLoaded] = useState<{
+    readonly key: string;
+    readonly versions: readonly CloudVersion[];
+  } | null>(null);
   useEffect(() => {
-    setVersions(null);
     if (!card) return;
     let live = true;
-    loadVersions(card).then(
-      (list) => live && setVersions(list),
-      () => live && setVersions([]),
-    );
+    const done = (versions: readonly CloudVersion[]) => {
+      if (live) setLoaded({ key: card.key, versions });
+    };
+    loadVersions(card).then(done, () => done([]));
     return () => {
       live = false;
     };
   }, [card]);
+  const versions = card && loaded?.key === card.key ? loaded.versions : null;
   return (
     <Dialog
       open={card !== null}
