@@ -102,3 +102,48 @@ test("Teams in the desktop window: a split with random captains, its receipt che
   );
   assert.equal(captains, 2);
 });
+
+test("Spin Sheet in the desktop window: rows drawn with a receipt that checks, a CSV imported through its worker", async () => {
+  await openTool("Spin Sheet");
+  await eventually("the Spin Sheet tool", () =>
+    present("[data-testid=sheet-column]"),
+  );
+  // Typed the way React sees typing: the native setter, then an input event.
+  await host.eval(`
+    const set = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value").set;
+    const values = document.querySelector("[data-testid=sheet-column] [data-testid=sheet-values]");
+    set.call(values, "Amy\\nBen\\nCal");
+    values.dispatchEvent(new Event("input", { bubbles: true }));
+    return true;`);
+  await click("[data-testid=sheet-generate]");
+  await eventually("three drawn rows", () =>
+    host.poll(
+      `return document.querySelectorAll("[data-testid=sheet-result-table] tbody tr").length === 3`,
+    ),
+  );
+  await click("[data-testid=sheet-result] .receipt button");
+  await eventually(
+    "the draw's check",
+    async () =>
+      (await text("[data-testid=sheet-result] .receipt__status")) ===
+      "Outcome matches this receipt",
+  );
+
+  // A file chosen in the window goes through the import worker, as WebKit runs it.
+  await host.eval(`
+    const input = document.querySelector("[data-testid=sheet-import-input]");
+    const files = new DataTransfer();
+    files.items.add(new File(["Guest;Table\\nDee;1\\nEd;2\\nFay;3\\nGus;4\\n"], "guests.csv", { type: "text/csv" }));
+    input.files = files.files;
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+    return true;`);
+  await eventually("the imported rows", () =>
+    host.poll(
+      `return document.querySelectorAll("[data-testid=sheet-result-table] tbody tr").length === 4`,
+    ),
+  );
+  const firstRow = await host.eval(
+    `return [...document.querySelectorAll("[data-testid=sheet-result-table] tbody tr:first-child td")].map((c) => c.textContent)`,
+  );
+  assert.deepEqual(firstRow, ["Dee", "1"]);
+});
