@@ -1,4 +1,4 @@
-import { lazy, Suspense, useEffect } from "react";
+import { Suspense, useEffect } from "react";
 import { ToastHost } from "../ui";
 import { ErrorBoundary } from "./boot/ErrorBoundary";
 import { PageBoundary } from "./boot/PageBoundary";
@@ -20,13 +20,10 @@ import {
   isEmbeddedSurface,
 } from "../base";
 import { trackSession } from "../accounts";
+import { LazyHome } from "./home/loadHome";
 import { LazyStudio } from "./studio/loadStudio";
 import { NoticesHost } from "./notices/NoticesHost";
 import { Banners } from "./updates/Banners";
-
-const LazyHome = lazy(() =>
-  import("./home/HomePage").then((module) => ({ default: module.HomePage })),
-);
 
 function Placeholder({ route }: { readonly route: RouteState }) {
   const page = isHomeRoute(route) ? undefined : selectStudioPage(route);

@@ -4,14 +4,17 @@ import { App } from "./App";
 import { installModuleLoadRecovery } from "./boot/recovery";
 import { applyTheme, followStoredTheme } from "./preferences/theme";
 import {
+  detectLocale,
   followStoredPresentation,
   installInAppNavigation,
   isDesktopHost,
   isHomeRoute,
   parseRoute,
+  startLanguage,
   syncPresentation,
 } from "../base";
 import { registerServiceWorker } from "./updates/updateController";
+import { warmHome } from "./home/loadHome";
 import { warmStudio } from "./studio/loadStudio";
 import "./styles/shell.css";
 
@@ -24,8 +27,12 @@ installInAppNavigation();
 // The desktop host serves every file itself and has no service worker.
 if (!isDesktopHost) registerServiceWorker();
 
-// Any route but home needs the studio: ask for it before React starts.
-if (!isHomeRoute(parseRoute(window.location.pathname, window.location.search))) {
+// The first render needs the language and the page's module: ask for both before React starts,
+// so they load while React itself starts up instead of after its first render.
+startLanguage(detectLocale());
+if (isHomeRoute(parseRoute(window.location.pathname, window.location.search))) {
+  void warmHome().catch(() => undefined);
+} else {
   void warmStudio().catch(() => undefined);
 }
 

@@ -10,6 +10,7 @@ export {
   type LanguageMeta,
 } from "./catalogue";
 export { detectLocale, detectLocaleFrom } from "./detect";
+export { startLanguage } from "./languageSwitch";
 export { persistLocale } from "./persist";
 export { isLocalisable, localisedPath, stripLanguageSegment } from "./segments";
 export { localiseLink } from "./localiseLink";
