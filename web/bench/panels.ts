@@ -5,7 +5,7 @@
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
-import type { Page } from "playwright-core";
+import type { CDPSession, Page } from "playwright-core";
 import { preview } from "vite";
 import { launchChromium } from "../e2e/support/chromium";
 
@@ -37,12 +37,26 @@ async function fillWheel(page: Page, count: number): Promise<void> {
   await page.waitForSelector(`.wheel-canvas[data-slices="${count}"]`);
 }
 
-/** Scrolls the Details rows 48 px a frame for a while; answers the frame intervals. */
-async function scrollDetails(page: Page): Promise<{ intervals: number[]; built: number }> {
+/** The page's main-thread time since `Performance.enable` on `cdp`, in ms (task time). */
+async function mainThreadMs(cdp: CDPSession): Promise<number> {
+  const { metrics } = await cdp.send("Performance.getMetrics");
+  return (metrics.find((m) => m.name === "TaskDuration")?.value ?? 0) * 1000;
+}
+
+/**
+ * Scrolls the Details rows 48 px a frame for a while; answers the frame intervals and the
+ * main-thread time per frame (less swayed than intervals by other work on a shared machine).
+ */
+async function scrollDetails(
+  page: Page,
+): Promise<{ intervals: number[]; built: number; busyPerFrame: number }> {
   await page.click("[data-testid=view-details]");
   await page.waitForSelector("[data-testid=entries-large]");
   await page.waitForTimeout(300);
-  return page.evaluate(async (duration) => {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  const before = await mainThreadMs(cdp);
+  const run = await page.evaluate(async (duration) => {
     const box = document.querySelector("[data-testid=entries-rows]") as HTMLElement;
     const stamps: number[] = [];
     let built = 0;
@@ -59,6 +73,9 @@ async function scrollDetails(page: Page): Promise<{ intervals: number[]; built: 
     });
     return { intervals: stamps.slice(1).map((s, i) => s - (stamps[i] as number)), built };
   }, SCROLL_MS);
+  const busy = (await mainThreadMs(cdp)) - before;
+  await cdp.detach();
+  return { ...run, busyPerFrame: busy / Math.max(1, run.intervals.length) };
 }
 
 /** Imports a 100,000-line CSV through "CSV or Excel"; answers the time and the longest task. */
@@ -126,10 +143,13 @@ async function main(): Promise<void> {
     await fresh.close();
 
     console.log("Details view, 10,000 entries, scrolled 48 px a frame for 3 s");
-    console.log("  frame interval median / p95 ms   budget ms   rows built   ratio p95/budget");
+    console.log(
+      "  frame interval median / p95 ms   budget ms   main thread ms/frame   rows built   ratio p95/budget",
+    );
     console.log(
       `  ${percentile(scroll.intervals, 50).toFixed(1)} / ${p95.toFixed(1)}`.padEnd(35) +
         `${BUDGET_MS.toFixed(1)}`.padEnd(12) +
+        `${scroll.busyPerFrame.toFixed(1)}`.padEnd(23) +
         `${scroll.built}`.padEnd(13) +
         `${(p95 / BUDGET_MS).toFixed(2)}  ${scrollOk ? "within goal" : "OVER goal"}`,
     );

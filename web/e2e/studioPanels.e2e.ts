@@ -114,6 +114,29 @@ test("a large list is virtualised, without drag handles, with its note", async (
   await expect
     .poll(() => page.locator("[data-testid=entry-row]").first().getAttribute("data-index"))
     .toBe("4992");
+
+  // The list view shows the long list a page at a time; an edit on a page stays on that page.
+  await page.click("[data-testid=view-list]");
+  const area = page.locator("[data-testid=entries-text]");
+  const range = page.locator("[data-testid=entries-page]");
+  expect(await range.textContent()).toBe("Lines 1–1,000 of 10,000");
+  expect((await area.inputValue()).split("\n")).toHaveLength(1000);
+  await page.click("[data-testid=entries-page-next]");
+  expect(await range.textContent()).toBe("Lines 1,001–2,000 of 10,000");
+  const page2 = (await area.inputValue()).split("\n");
+  expect([page2[0], page2.at(-1)]).toEqual(["Name 1001", "Name 2000"]);
+  await area.fill(["Renamed", ...page2.slice(1), "Added"].join("\n"));
+  await area.blur();
+  await expect
+    .poll(() => page.locator("[data-testid=entries-count]").textContent())
+    .toBe("10001 enabled / 10001 total.");
+  await page.click("[data-testid=entries-page-previous]");
+  expect((await area.inputValue()).split("\n").at(-1)).toBe("Name 1000");
+  await page.click("[data-testid=entries-page-next]");
+  const edited = (await area.inputValue()).split("\n");
+  expect([edited[0], edited.at(-1)]).toEqual(["Renamed", "Name 2000"]);
+  await page.click("[data-testid=entries-page-next]");
+  expect((await area.inputValue()).split("\n").slice(0, 2)).toEqual(["Added", "Name 2001"]);
 });
 
 test("a backup exported from one profile imports into a fresh one and its receipts check", async () => {

@@ -15,6 +15,7 @@ export {
 export {
   importKindOf,
   readJsonFile,
+  readEntryTextsFile,
   readListsFile,
   readSpreadsheetFile,
   type ImportFile,

@@ -18,9 +18,19 @@ export class ImportFileError extends Error {
 
 export type TextFileKind = "csv" | "text" | "json";
 
-export type ParseRequest = { readonly kind: TextFileKind; readonly bytes: ArrayBuffer };
+export type ParseRequest = {
+  readonly kind: TextFileKind;
+  readonly bytes: ArrayBuffer;
+  /** Answer only the entry texts of all lists, one per line, instead of the lists. */
+  readonly textsOnly?: boolean;
+};
 export type ParseAnswer =
-  | { readonly ok: true; readonly lists?: ImportedList[]; readonly json?: unknown }
+  | {
+      readonly ok: true;
+      readonly lists?: ImportedList[];
+      readonly json?: unknown;
+      readonly texts?: string;
+    }
   | { readonly ok: false; readonly code: ImportFailure };
 
 /** Decodes UTF-8 strictly: a file that is not UTF-8 text is unreadable, not half-read. */
@@ -47,8 +57,24 @@ export function parseFileBytes(request: ParseRequest): ParseAnswer {
     let count = 0;
     for (const list of lists) count += list.entries.length;
     if (count > MAX_IMPORT_ENTRIES) return { ok: false, code: "too-many" };
-    return { ok: true, lists };
+    return request.textsOnly ? { ok: true, texts: entryTextLines(lists) } : { ok: true, lists };
   } catch (error) {
     return { ok: false, code: error instanceof ImportFileError ? error.code : "unreadable" };
   }
+}
+
+/**
+ * Every entry text of the lists in order, as one text with a line per entry (line breaks inside
+ * a cell become a blank, blank texts are left out): one string crosses from the worker far more
+ * cheaply than 100,000 small records.
+ */
+export function entryTextLines(lists: readonly ImportedList[]): string {
+  const out: string[] = [];
+  for (const list of lists) {
+    for (const entry of list.entries) {
+      const text = entry.text.replace(/\s*[\r\n]+\s*/g, " ").trim();
+      if (text !== "") out.push(text);
+    }
+  }
+  return out.join("\n");
 }

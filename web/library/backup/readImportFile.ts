@@ -60,8 +60,12 @@ async function bytesOf(file: ImportFile): Promise<ArrayBuffer> {
   }
 }
 
-async function parse(file: ImportFile, kind: TextFileKind): Promise<ParseAnswer & { ok: true }> {
-  const answer = await parseInWorker({ kind, bytes: await bytesOf(file) });
+async function parse(
+  file: ImportFile,
+  kind: TextFileKind,
+  textsOnly = false,
+): Promise<ParseAnswer & { ok: true }> {
+  const answer = await parseInWorker({ kind, bytes: await bytesOf(file), textsOnly });
   if (!answer.ok) throw new ImportFileError(answer.code);
   return answer;
 }
@@ -72,6 +76,15 @@ export async function readListsFile(
   kind: "csv" | "text",
 ): Promise<ImportedList[]> {
   return (await parse(file, kind)).lists ?? [];
+}
+
+/** The entry texts of every list of a CSV or text file, in file order, blank ones left out. */
+export async function readEntryTextsFile(
+  file: ImportFile,
+  kind: "csv" | "text",
+): Promise<string[]> {
+  const texts = (await parse(file, kind, true)).texts ?? "";
+  return texts === "" ? [] : texts.split("\n");
 }
 
 /** The parsed JSON of a file; `unreadable` when it does not parse. */

@@ -2,7 +2,7 @@ import type { LabelMode, SegmentStyle } from "../documents";
 import { baseLabelSize, fitLabel, labelBox, labelsShown, type FittedLabel } from "./labels";
 import { TAU } from "./physics";
 import type { WheelGeometry } from "./geometry";
-import type { WheelSlice } from "./slices";
+import { drawnWedges, type DrawnWedge, type WheelSlice } from "./slices";
 
 export interface WheelLook {
   readonly segmentStyle: SegmentStyle;
@@ -94,6 +94,9 @@ export class WheelRenderer {
     logo: HTMLImageElement | null,
   ): void {
     const sizeChanged = this.geometry?.size !== geometry.size || this.ratio !== ratio;
+    // The same slice list and look (a highlight or logo change) cannot change the image: skip
+    // building a key over every slice, which costs real time on very large wheels.
+    const sameScene = slices === this.slices && look === this.look && !sizeChanged;
     this.slices = slices;
     this.look = look;
     if (sizeChanged) {
@@ -109,7 +112,7 @@ export class WheelRenderer {
       this.logo = logo;
       this.front = null;
     }
-    const key = sceneKey(slices, look, geometry.size, ratio);
+    const key = sameScene ? this.key : sceneKey(slices, look, geometry.size, ratio);
     if (key !== this.key) {
       this.key = key;
       this.wheelImage = null;
@@ -227,7 +230,8 @@ export class WheelRenderer {
     ctx.translate(outer, outer);
     const K = g.radius;
     const n = this.slices.length;
-    for (const s of this.slices) {
+    const wedges = drawnWedges(this.slices);
+    for (const s of wedges) {
       ctx.beginPath();
       ctx.moveTo(0, 0);
       // A hair of overlap hides anti-aliasing seams between neighbouring slices.
@@ -257,8 +261,10 @@ export class WheelRenderer {
       ctx.strokeStyle = "rgba(10, 14, 23, 0.58)";
       ctx.lineWidth = n > MANY_SLICES ? 0.6 : 1.6;
       ctx.beginPath();
-      for (let i = 0; i < n; i += step) {
-        const a = (this.slices[i] as WheelSlice).startAngle;
+      // Above the wedge limit the separators follow the wedges, so their number stays bounded.
+      const edges = wedges.length < n ? wedges : this.slices;
+      for (let i = 0; i < edges.length; i += step) {
+        const a = (edges[i] as DrawnWedge).startAngle;
         ctx.moveTo(0, 0);
         ctx.lineTo(Math.cos(a) * K, Math.sin(a) * K);
       }

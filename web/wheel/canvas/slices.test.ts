@@ -1,7 +1,7 @@
 import { describe, expect, test } from "vitest";
 import { newEntry } from "../documents";
 import { POINTER_ANGLE, TAU, rotationForCentre } from "./physics";
-import { sliceCentre, sliceIndexAtPointer, wheelSlices } from "./slices";
+import { drawnWedges, sliceCentre, sliceIndexAtPointer, wheelSlices } from "./slices";
 
 const entries = [
   newEntry("Ann", 0, { id: "a", weight: 1 }),
@@ -42,5 +42,35 @@ describe("wheelSlices", () => {
       expect(sliceIndexAtPointer(slices, r)).toBe(i);
     });
     expect(sliceIndexAtPointer(slices, POINTER_ANGLE)).toBe(0);
+  });
+});
+
+describe("drawnWedges", () => {
+  const many = (n: number, weightOf: (i: number) => number = () => 1) =>
+    wheelSlices(
+      Array.from({ length: n }, (_, i) => newEntry(`E${i}`, i, { weight: weightOf(i) })),
+      ["#A", "#B", "#C"],
+      true,
+    );
+
+  test("up to the limit every slice is its own wedge", () => {
+    const slices = many(300);
+    expect(drawnWedges(slices, 300)).toBe(slices);
+  });
+
+  test.each([
+    ["100,000 equal slices", many(100_000)],
+    ["one heavy slice among many light ones", many(50_000, (i) => (i === 7 ? 999 : 1))],
+  ])("%s: bounded, gap-free, covering the circle", (_, slices) => {
+    const wedges = drawnWedges(slices, 2048);
+    expect(wedges.length).toBeLessThanOrEqual(2048);
+    expect(wedges.length).toBeGreaterThan(1000);
+    expect(wedges[0]?.startAngle).toBe(0);
+    expect(wedges.at(-1)?.endAngle).toBe(TAU);
+    for (let i = 1; i < wedges.length; i++) {
+      expect(wedges[i]?.startAngle).toBe(wedges[i - 1]?.endAngle);
+    }
+    // Wedges take slice colours, so the palette still shows across the wheel.
+    expect(new Set(wedges.map((w) => w.color))).toEqual(new Set(["#A", "#B", "#C"]));
   });
 });

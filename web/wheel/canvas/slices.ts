@@ -80,3 +80,45 @@ export function findTargetSlice(
   if (typeof target === "string") return slices.find((s) => s.text === target);
   return slices.find((s) => s.entry.id === target.id && s.text === target.text);
 }
+
+/** A filled wedge of the wheel image: one slice, or a run of neighbours too thin to tell apart. */
+export interface DrawnWedge {
+  readonly startAngle: number;
+  readonly endAngle: number;
+  readonly color: string;
+}
+
+/** Most wedges the wheel image is painted with; beyond this, neighbours share a wedge. */
+export const MAX_DRAWN_WEDGES = 2048;
+
+/**
+ * The wedges the wheel image is painted with. Up to `limit` slices, one wedge per slice. Above
+ * it, neighbouring slices are joined until a wedge spans at least a `limit`-th of the circle
+ * (each wedge then takes the colour of the slice in its middle): a 100,000-slice wheel shows the
+ * same picture from a bounded number of fills. Slices themselves are untouched, so the pointer,
+ * ticks and landing still use every slice.
+ */
+export function drawnWedges(
+  slices: readonly WheelSlice[],
+  limit = MAX_DRAWN_WEDGES,
+): readonly DrawnWedge[] {
+  if (slices.length <= limit) return slices;
+  const minSweep = TAU / limit;
+  const wedges: DrawnWedge[] = [];
+  let first = 0;
+  while (first < slices.length) {
+    const start = (slices[first] as WheelSlice).startAngle;
+    let last = first;
+    while (last + 1 < slices.length && (slices[last] as WheelSlice).endAngle - start < minSweep) {
+      last++;
+    }
+    const middle = slices[(first + last) >> 1] as WheelSlice;
+    wedges.push({
+      startAngle: start,
+      endAngle: (slices[last] as WheelSlice).endAngle,
+      color: middle.color,
+    });
+    first = last + 1;
+  }
+  return wedges;
+}

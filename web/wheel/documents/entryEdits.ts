@@ -33,11 +33,21 @@ function patchEntry(
 }
 
 /** Appends pasted lines; without duplicates, lines already on the wheel or earlier are dropped. */
-export function bulkAddEntries(wheel: Wheel, source: string, now = nowIso()): Wheel {
-  const seen = new Set(wheel.entries.map((e) => e.text.trim().toLowerCase()));
+export function bulkAddEntries(
+  wheel: Wheel,
+  source: string | readonly string[],
+  now = nowIso(),
+): Wheel {
+  const lines =
+    typeof source === "string"
+      ? splitEntryLines(source)
+      : source.map((line) => line.trim()).filter((line) => line !== "");
+  const seen = wheel.settings.allowDuplicates
+    ? null
+    : new Set(wheel.entries.map((e) => e.text.trim().toLowerCase()));
   const added: WheelEntry[] = [];
-  for (const line of splitEntryLines(source)) {
-    if (!wheel.settings.allowDuplicates) {
+  for (const line of lines) {
+    if (seen) {
       const key = line.toLowerCase();
       if (seen.has(key)) continue;
       seen.add(key);

@@ -167,6 +167,34 @@ describe("setEntryLines", () => {
     expect(next.entries.map((e) => e.text)).toEqual(["Ann", "Bo", "Cy"]);
   });
 
+  test.each<[string, boolean, string, string[]]>([
+    [
+      "editing inside the page keeps the entries around it",
+      true,
+      "Bo\nBea\nCy",
+      ["Ann", "Bo", "Bea", "Cy", "Dee"],
+    ],
+    ["emptying the page removes only its entries", true, "", ["Ann", "Dee"]],
+    [
+      "without duplicates a new line matching an entry outside the page is dropped",
+      false,
+      "Bo\nann\nCy",
+      ["Ann", "Bo", "Cy", "Dee"],
+    ],
+  ])("a page of the list: %s", (_, allowDuplicates, text, texts) => {
+    const wheel = wheelOf(["Ann", "Bo", "Cy", "Dee"], allowDuplicates);
+    const next = setEntryLines(wheel, text, T1, { start: 1, count: 2 });
+    expect(next.entries.map((e) => e.text)).toEqual(texts);
+    expect(next.entries.map((e) => e.sortOrder)).toEqual(texts.map((_, i) => i));
+    for (const e of next.entries)
+      if (wheel.entries.some((o) => o.text === e.text)) expect(e.id).toBe(`id:${e.text}`);
+  });
+
+  test("an unchanged page leaves the very same wheel", () => {
+    const wheel = wheelOf(["Ann", "Bo", "Cy", "Dee"]);
+    expect(setEntryLines(wheel, "Bo\nCy", T1, { start: 1, count: 2 })).toBe(wheel);
+  });
+
   test("the greedy path for very large edits still keeps identities", () => {
     const n = 2100; // 2100 × 2100 middle cells exceed the table limit
     const before = Array.from({ length: n }, (_, i) => `name ${i}`);

@@ -131,14 +131,30 @@ function renumbered(entries: readonly WheelEntry[]): WheelEntry[] {
   return entries.map((e, i) => (e.sortOrder === i ? e : { ...e, sortOrder: i }));
 }
 
+/** A run of entries that a paged editor shows and edits: `count` entries from `start`. */
+export interface EntryWindow {
+  readonly start: number;
+  readonly count: number;
+}
+
 /**
  * Applies the typed list to the wheel while keeping each entry's identity: matched lines keep
  * their entry, edited lines keep the entry they replace, moved lines take their entry back.
+ * With a window, the text replaces only that run of entries (a page of a very long list); the
+ * entries around it stay as they are and still count as existing texts for duplicates.
  * Returns the same wheel object when nothing changed.
  */
-export function setEntryLines(wheel: Wheel, source: string, now = nowIso()): Wheel {
+export function setEntryLines(
+  wheel: Wheel,
+  source: string,
+  now = nowIso(),
+  window?: EntryWindow,
+): Wheel {
   const lines = splitEntryLines(source);
-  const old = wheel.entries;
+  const all = wheel.entries;
+  const from = window ? Math.max(0, Math.min(all.length, window.start)) : 0;
+  const to = window ? Math.max(from, Math.min(all.length, from + window.count)) : all.length;
+  const old = from === 0 && to === all.length ? all : all.slice(from, to);
   const pairs = matchEntryTexts(
     old.map((e) => e.text),
     lines,
@@ -182,6 +198,8 @@ export function setEntryLines(wheel: Wheel, source: string, now = nowIso()): Whe
   const taken = new Set<string>();
   if (!allowDuplicates) {
     for (const slot of resolved) if ("id" in slot) taken.add(slot.text.toLowerCase());
+    for (let i = 0; i < from; i++) taken.add((all[i] as WheelEntry).text.toLowerCase());
+    for (let i = to; i < all.length; i++) taken.add((all[i] as WheelEntry).text.toLowerCase());
   }
   const next: WheelEntry[] = [];
   for (const slot of resolved) {
@@ -194,10 +212,11 @@ export function setEntryLines(wheel: Wheel, source: string, now = nowIso()): Whe
       if (taken.has(key)) continue;
       taken.add(key);
     }
-    next.push(newEntry(slot.line, next.length, {}, now));
+    next.push(newEntry(slot.line, from + next.length, {}, now));
   }
 
   const unchanged = next.length === old.length && next.every((e, i) => e === old[i]);
   if (unchanged) return wheel;
-  return { ...wheel, entries: renumbered(next), updatedAt: now };
+  const entries = old === all ? next : [...all.slice(0, from), ...next, ...all.slice(to)];
+  return { ...wheel, entries: renumbered(entries), updatedAt: now };
 }

@@ -29,5 +29,11 @@ export {
   normalizeVisual,
   normalizeWheel,
 } from "./normalise";
-export { LCS_CELL_LIMIT, matchEntryTexts, setEntryLines, splitEntryLines } from "./entryLines";
+export {
+  LCS_CELL_LIMIT,
+  matchEntryTexts,
+  setEntryLines,
+  splitEntryLines,
+  type EntryWindow,
+} from "./entryLines";
 export * from "./entryEdits";

@@ -1,5 +1,8 @@
 import {
+  memo,
+  useCallback,
   useEffect,
+  useMemo,
   useRef,
   useState,
   type KeyboardEvent,
@@ -9,7 +12,13 @@ import {
 import { useI18n } from "../../base";
 import type { Wheel } from "../documents";
 import { useWheelLibrary } from "../store";
-import { ROW_HEIGHT, VIRTUAL_THRESHOLD, entryChances, visibleRows } from "./entryFigures";
+import {
+  ROW_HEIGHT,
+  VIRTUAL_THRESHOLD,
+  entryChances,
+  rowsToBuild,
+  visibleRows,
+} from "./entryFigures";
 import { EntryRow, type RowDrag } from "./EntryRow";
 
 const DRAG_DISTANCE = 8;
@@ -29,11 +38,16 @@ interface DragState {
 /** Pointer, touch and keyboard reordering of the rows of a small list. */
 function useRowDrag(wheel: Wheel, listRef: RefObject<HTMLOListElement | null>) {
   const { t } = useI18n();
-  const reorder = useWheelLibrary((s) => s.reorderEntries);
   const drag = useRef<DragState | null>(null);
   const [view, setView] = useState<{ from: number; over: number; top: number } | null>(null);
   const [grabbedId, setGrabbedId] = useState<string | null>(null);
   const [announcement, setAnnouncement] = useState("");
+  // The handlers read the latest wheel and texts from here, so the rows' drag object stays the
+  // same between renders and unchanged rows are not built again.
+  const latest = useRef({ wheel, t, grabbedId });
+  useEffect(() => {
+    latest.current = { wheel, t, grabbedId };
+  });
 
   // A moved row keeps the keyboard focus on its handle.
   useEffect(() => {
@@ -41,144 +55,161 @@ function useRowDrag(wheel: Wheel, listRef: RefObject<HTMLOListElement | null>) {
     listRef.current?.querySelector<HTMLElement>(`[data-handle-id="${grabbedId}"]`)?.focus();
   }, [grabbedId, wheel.entries, listRef]);
 
-  const rowIndexAt = (y: number): number => {
-    const rows = listRef.current?.querySelectorAll<HTMLElement>("[data-testid=entry-row]") ?? [];
-    let index = 0;
-    for (const row of rows) {
-      const rect = row.getBoundingClientRect();
-      if (y > rect.top + rect.height / 2) index = Number(row.dataset.index) + 1;
-    }
-    return index;
-  };
+  const rowDrag = useMemo<RowDrag>(() => {
+    const reorder = (from: number, to: number) =>
+      useWheelLibrary.getState().reorderEntries(latest.current.wheel.id, from, to);
 
-  const end = (event: globalThis.PointerEvent) => {
-    const d = drag.current;
-    if (!d || event.pointerId !== d.pointerId) return;
-    window.clearTimeout(d.hold);
-    drag.current = null;
-    setView(null);
-    window.removeEventListener("pointermove", move);
-    window.removeEventListener("pointerup", end);
-    window.removeEventListener("pointercancel", end);
-    if (d.active && event.type === "pointerup") {
-      const to = d.over > d.from ? d.over - 1 : d.over;
-      if (to !== d.from) reorder(wheel.id, d.from, to);
-    }
-  };
+    const rowIndexAt = (y: number): number => {
+      const rows = listRef.current?.querySelectorAll<HTMLElement>("[data-testid=entry-row]") ?? [];
+      let index = 0;
+      for (const row of rows) {
+        const rect = row.getBoundingClientRect();
+        if (y > rect.top + rect.height / 2) index = Number(row.dataset.index) + 1;
+      }
+      return index;
+    };
 
-  const move = (event: globalThis.PointerEvent) => {
-    const d = drag.current;
-    if (!d || event.pointerId !== d.pointerId) return;
-    const far = Math.hypot(event.clientX - d.x, event.clientY - d.y) > DRAG_DISTANCE;
-    if (!d.active) {
-      if (!far) return;
-      if (d.touch) {
-        // Moving before the hold is over is a scroll, not a drag.
-        end(new PointerEvent("pointercancel", { pointerId: d.pointerId }));
-        return;
+    const end = (event: globalThis.PointerEvent) => {
+      const d = drag.current;
+      if (!d || event.pointerId !== d.pointerId) return;
+      window.clearTimeout(d.hold);
+      drag.current = null;
+      setView(null);
+      window.removeEventListener("pointermove", move);
+      window.removeEventListener("pointerup", end);
+      window.removeEventListener("pointercancel", end);
+      if (d.active && event.type === "pointerup") {
+        const to = d.over > d.from ? d.over - 1 : d.over;
+        if (to !== d.from) reorder(d.from, to);
       }
-      d.active = true;
-    }
-    event.preventDefault();
-    d.over = rowIndexAt(event.clientY);
-    setView({ from: d.from, over: d.over, top: markerTop(listRef.current, d.over) });
-  };
+    };
 
-  const rowDrag: RowDrag = {
-    grabbedId,
-    onHandlePointerDown(event: PointerEvent<HTMLButtonElement>, index: number) {
-      if (event.button !== 0) return;
-      const touch = event.pointerType === "touch";
-      const state: DragState = {
-        pointerId: event.pointerId,
-        from: index,
-        x: event.clientX,
-        y: event.clientY,
-        touch,
-        active: false,
-        over: index,
-      };
-      if (touch) {
-        state.hold = window.setTimeout(() => {
-          state.active = true;
-          setView({ from: index, over: index, top: markerTop(listRef.current, index) });
-        }, TOUCH_HOLD_MS);
+    const move = (event: globalThis.PointerEvent) => {
+      const d = drag.current;
+      if (!d || event.pointerId !== d.pointerId) return;
+      const far = Math.hypot(event.clientX - d.x, event.clientY - d.y) > DRAG_DISTANCE;
+      if (!d.active) {
+        if (!far) return;
+        if (d.touch) {
+          // Moving before the hold is over is a scroll, not a drag.
+          end(new PointerEvent("pointercancel", { pointerId: d.pointerId }));
+          return;
+        }
+        d.active = true;
       }
-      drag.current = state;
-      window.addEventListener("pointermove", move, { passive: false });
-      window.addEventListener("pointerup", end);
-      window.addEventListener("pointercancel", end);
-    },
-    onHandleKeyDown(event: KeyboardEvent<HTMLButtonElement>, index: number) {
-      const entry = wheel.entries[index];
-      if (!entry) return;
-      if (event.key === " " || event.key === "Enter") {
-        event.preventDefault();
-        const grabbing = grabbedId !== entry.id;
-        setGrabbedId(grabbing ? entry.id : null);
-        setAnnouncement(
-          t(grabbing ? "entries.grabbed" : "entries.dropped", {
-            entry: entry.text,
-            position: index + 1,
-            count: wheel.entries.length,
-          }),
-        );
-      } else if (event.key === "Escape" && grabbedId) {
-        event.preventDefault();
-        setGrabbedId(null);
-      } else if (grabbedId === entry.id && (event.key === "ArrowUp" || event.key === "ArrowDown")) {
-        event.preventDefault();
-        const to = index + (event.key === "ArrowUp" ? -1 : 1);
-        if (to < 0 || to >= wheel.entries.length) return;
-        reorder(wheel.id, index, to);
-        setAnnouncement(
-          t("entries.movedTo", {
-            entry: entry.text,
-            position: to + 1,
-            count: wheel.entries.length,
-          }),
-        );
-      }
-    },
-  };
+      event.preventDefault();
+      d.over = rowIndexAt(event.clientY);
+      setView({ from: d.from, over: d.over, top: markerTop(listRef.current, d.over) });
+    };
+
+    return {
+      grabbedId,
+      onHandlePointerDown(event: PointerEvent<HTMLButtonElement>, index: number) {
+        if (event.button !== 0) return;
+        const touch = event.pointerType === "touch";
+        const state: DragState = {
+          pointerId: event.pointerId,
+          from: index,
+          x: event.clientX,
+          y: event.clientY,
+          touch,
+          active: false,
+          over: index,
+        };
+        if (touch) {
+          state.hold = window.setTimeout(() => {
+            state.active = true;
+            setView({ from: index, over: index, top: markerTop(listRef.current, index) });
+          }, TOUCH_HOLD_MS);
+        }
+        drag.current = state;
+        window.addEventListener("pointermove", move, { passive: false });
+        window.addEventListener("pointerup", end);
+        window.addEventListener("pointercancel", end);
+      },
+      onHandleKeyDown(event: KeyboardEvent<HTMLButtonElement>, index: number) {
+        const { wheel: w, t: tr, grabbedId: grabbed } = latest.current;
+        const entry = w.entries[index];
+        if (!entry) return;
+        if (event.key === " " || event.key === "Enter") {
+          event.preventDefault();
+          const grabbing = grabbed !== entry.id;
+          setGrabbedId(grabbing ? entry.id : null);
+          setAnnouncement(
+            tr(grabbing ? "entries.grabbed" : "entries.dropped", {
+              entry: entry.text,
+              position: index + 1,
+              count: w.entries.length,
+            }),
+          );
+        } else if (event.key === "Escape" && grabbed) {
+          event.preventDefault();
+          setGrabbedId(null);
+        } else if (grabbed === entry.id && (event.key === "ArrowUp" || event.key === "ArrowDown")) {
+          event.preventDefault();
+          const to = index + (event.key === "ArrowUp" ? -1 : 1);
+          if (to < 0 || to >= w.entries.length) return;
+          reorder(index, to);
+          setAnnouncement(
+            tr("entries.movedTo", {
+              entry: entry.text,
+              position: to + 1,
+              count: w.entries.length,
+            }),
+          );
+        }
+      },
+    };
+  }, [grabbedId, listRef]);
   return { rowDrag, view, announcement };
 }
 
 /** The large-list rows: only those near the visible part are built. */
-function VirtualRows({ wheel, chances }: { wheel: Wheel; chances: Map<string, number> }) {
+const VirtualRows = memo(function VirtualRows({
+  wheel,
+  chances,
+}: {
+  wheel: Wheel;
+  chances: Map<string, number>;
+}) {
   const box = useRef<HTMLDivElement>(null);
-  const [scroll, setScroll] = useState({ top: 0, height: 560 });
-  useEffect(() => {
+  const count = wheel.entries.length;
+  // Only the range of built rows is state: a scroll within it renders nothing.
+  const [range, setRange] = useState(() => visibleRows(count, 0, 560));
+  const measure = useCallback(() => {
     const el = box.current;
-    if (el) setScroll({ top: el.scrollTop, height: el.clientHeight || 560 });
-  }, []);
-  const { start, end } = visibleRows(wheel.entries.length, scroll.top, scroll.height);
+    if (!el) return;
+    const needed = visibleRows(count, el.scrollTop, el.clientHeight || 560);
+    setRange((prev) => {
+      const next = rowsToBuild(prev, needed, count);
+      return prev.start === next.start && prev.end === next.end ? prev : next;
+    });
+  }, [count]);
+  useEffect(measure, [measure]);
   const weighted = wheel.settings.weightedEntries;
   return (
     <div
       ref={box}
       className="entries-rows entries-rows--virtual"
       data-testid="entries-rows"
-      onScroll={(e) =>
-        setScroll({ top: e.currentTarget.scrollTop, height: e.currentTarget.clientHeight })
-      }
+      onScroll={measure}
     >
-      <ol className="entries-rows__inner" style={{ height: wheel.entries.length * ROW_HEIGHT }}>
-        {wheel.entries.slice(start, end).map((entry, i) => (
+      <ol className="entries-rows__inner" style={{ height: count * ROW_HEIGHT }}>
+        {wheel.entries.slice(range.start, range.end).map((entry, i) => (
           <EntryRow
             key={entry.id}
             wheelId={wheel.id}
             entry={entry}
-            index={start + i}
+            index={range.start + i}
             weighted={weighted}
             chance={chances.get(entry.id) ?? 0}
-            top={(start + i) * ROW_HEIGHT}
+            top={(range.start + i) * ROW_HEIGHT}
           />
         ))}
       </ol>
     </div>
   );
-}
+});
 
 /** The details editor: add one, add in bulk, and one row per entry. */
 export function EntriesDetailsView({
@@ -195,7 +226,10 @@ export function EntriesDetailsView({
   const [bulk, setBulk] = useState("");
   const listRef = useRef<HTMLOListElement>(null);
   const { rowDrag, view, announcement } = useRowDrag(wheel, listRef);
-  const chances = entryChances(wheel);
+  const chances = useMemo(
+    () => entryChances({ entries: wheel.entries, settings: wheel.settings }),
+    [wheel.entries, wheel.settings],
+  );
   const large = wheel.entries.length > VIRTUAL_THRESHOLD;
   const weighted = wheel.settings.weightedEntries;
 

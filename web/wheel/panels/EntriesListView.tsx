@@ -1,8 +1,9 @@
 import { useEffect, useRef, useState, type RefObject } from "react";
+import { ChevronLeft, ChevronRight } from "lucide-react";
 import { useI18n } from "../../base";
-import type { Wheel } from "../documents";
+import type { EntryWindow, Wheel } from "../documents";
 import { useWheelLibrary } from "../store";
-import { lineDots, visibleRows } from "./entryFigures";
+import { LIST_PAGE_LINES, lineDots, listPages, visibleRows } from "./entryFigures";
 
 const APPLY_AFTER_MS = 300;
 const LINE_HEIGHT = 24;
@@ -33,7 +34,8 @@ function useFlushOnLeave(flush: () => void) {
   }, []);
 }
 
-/** The list editor: one entry per line with its slice colour beside it. */
+/** The list editor: one entry per line with its slice colour beside it. A very long list is
+ *  shown a page at a time: a text area of 100,000 lines takes seconds to lay out. */
 export function EntriesListView({
   wheel,
   areaRef,
@@ -41,19 +43,27 @@ export function EntriesListView({
   readonly wheel: Wheel;
   readonly areaRef: RefObject<HTMLTextAreaElement | null>;
 }) {
-  const { t } = useI18n();
+  const { t, formatNumber } = useI18n();
   const setEntryLines = useWheelLibrary((s) => s.setEntryLines);
-  const stored = wheel.entries.map((e) => e.text).join("\n");
+  const total = wheel.entries.length;
+  const pages = listPages(total);
+  const [pageWanted, setPage] = useState(0);
+  const page = Math.min(pageWanted, pages - 1);
+  const pageWindow: EntryWindow | undefined =
+    pages > 1 ? { start: page * LIST_PAGE_LINES, count: LIST_PAGE_LINES } : undefined;
+  const first = pageWindow?.start ?? 0;
+  const shown = pageWindow ? wheel.entries.slice(first, first + pageWindow.count) : wheel.entries;
+  const stored = shown.map((e) => e.text).join("\n");
   const [draft, setDraft] = useState<string | null>(null);
   const [scroll, setScroll] = useState({ top: 0, height: 240 });
   const timer = useRef<number | undefined>(undefined);
-  const pending = useRef<{ wheelId: string; text: string } | null>(null);
+  const pending = useRef<{ wheelId: string; text: string; window?: EntryWindow } | null>(null);
 
   const flush = () => {
     window.clearTimeout(timer.current);
     const p = pending.current;
     pending.current = null;
-    if (p) setEntryLines(p.wheelId, p.text);
+    if (p) setEntryLines(p.wheelId, p.text, p.window);
   };
   useFlushOnLeave(flush);
 
@@ -67,9 +77,18 @@ export function EntriesListView({
     [wheel.id],
   );
 
+  const turnPage = (to: number) => {
+    flush();
+    setDraft(null);
+    setPage(Math.max(0, Math.min(pages - 1, to)));
+    const area = areaRef.current;
+    if (area) area.scrollTop = 0;
+    setScroll((s) => ({ ...s, top: 0 }));
+  };
+
   const text = draft ?? stored;
   const lines = text.split(/\r?\n/);
-  const dots = lineDots(lines, wheel);
+  const dots = lineDots(lines, wheel, first);
   const { start, end } = visibleRows(lines.length, scroll.top, scroll.height, LINE_HEIGHT);
 
   return (
@@ -77,6 +96,42 @@ export function EntriesListView({
       <label className="entries__label" htmlFor="entries-text">
         {t("entries.listLabel")}
       </label>
+      {pageWindow && (
+        <div className="entries-list__pager" data-testid="entries-pager">
+          <p className="studio-muted entries__large">
+            {t("entries.listPagedHint", { count: formatNumber(LIST_PAGE_LINES) })}
+          </p>
+          <div className="entries-list__pages">
+            <button
+              type="button"
+              className="studio-button studio-button--quiet"
+              data-testid="entries-page-previous"
+              disabled={page === 0}
+              onClick={() => turnPage(page - 1)}
+            >
+              <ChevronLeft aria-hidden="true" size={15} />
+              {t("entries.pagePrevious")}
+            </button>
+            <span className="studio-muted" role="status" data-testid="entries-page">
+              {t("entries.pageRange", {
+                from: formatNumber(first + 1),
+                to: formatNumber(first + shown.length),
+                total: formatNumber(total),
+              })}
+            </span>
+            <button
+              type="button"
+              className="studio-button studio-button--quiet"
+              data-testid="entries-page-next"
+              disabled={page >= pages - 1}
+              onClick={() => turnPage(page + 1)}
+            >
+              {t("entries.pageNext")}
+              <ChevronRight aria-hidden="true" size={15} />
+            </button>
+          </div>
+        </div>
+      )}
       <div className="entries-list__field">
         <div className="entries-list__gutter" aria-hidden="true">
           <div
@@ -118,7 +173,7 @@ export function EntriesListView({
           onChange={(event) => {
             const value = event.target.value;
             setDraft(value);
-            pending.current = { wheelId: wheel.id, text: value };
+            pending.current = { wheelId: wheel.id, text: value, window: pageWindow };
             window.clearTimeout(timer.current);
             timer.current = window.setTimeout(flush, APPLY_AFTER_MS);
           }}

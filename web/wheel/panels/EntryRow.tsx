@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import { memo, useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
 import { GripVertical, Trash2 } from "lucide-react";
 import { useI18n } from "../../base";
 import type { WheelEntry } from "../documents";
@@ -101,8 +101,11 @@ function ColorSwatch({
   );
 }
 
-/** One entry of the details view: colour, text, on/off, weight and chance, delete, handle. */
-export function EntryRow({
+/**
+ * One entry of the details view: colour, text, on/off, weight and chance, delete, handle.
+ * Memoised: scrolling a long list builds the rows coming into view and leaves the others alone.
+ */
+export const EntryRow = memo(function EntryRow({
   wheelId,
   entry,
   index,
@@ -191,4 +194,4 @@ export function EntryRow({
       </button>
     </li>
   );
-}
+});

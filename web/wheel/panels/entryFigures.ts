@@ -1,14 +1,23 @@
 import { isEligible } from "../../engine";
-import type { Wheel } from "../documents";
+import type { Wheel, WheelEntry } from "../documents";
 
-/** d = entries minus distinct non-blank trimmed lower-cased texts. */
+const duplicateCounts = new WeakMap<readonly WheelEntry[], number>();
+
+/**
+ * d = entries minus distinct non-blank trimmed lower-cased texts. Remembered per entry list
+ * (lists are replaced, never changed in place), so a render of a long list counts once.
+ */
 export function duplicateCount(wheel: Pick<Wheel, "entries">): number {
+  const known = duplicateCounts.get(wheel.entries);
+  if (known !== undefined) return known;
   const distinct = new Set<string>();
   for (const e of wheel.entries) {
     const key = e.text.trim().toLowerCase();
     if (key !== "") distinct.add(key);
   }
-  return wheel.entries.length - distinct.size;
+  const count = wheel.entries.length - distinct.size;
+  duplicateCounts.set(wheel.entries, count);
+  return count;
 }
 
 /**
@@ -40,10 +49,15 @@ export function chanceDigits(percent: number): number {
 export function lineDots(
   lines: readonly string[],
   wheel: Pick<Wheel, "entries" | "settings">,
+  /** Entry shown on the first line, when the lines are one page of a long list. */
+  first = 0,
 ): Array<{ color: string; off: boolean } | null> {
   const palette = wheel.settings.colorPalette;
-  let k = 0;
+  let k = first;
   let enabledIndex = 0;
+  for (let i = 0; i < first && i < wheel.entries.length; i++) {
+    if (wheel.entries[i]?.enabled !== false) enabledIndex++;
+  }
   return lines.map((line) => {
     if (line.trim() === "") return null;
     const entry = wheel.entries[k++];
@@ -69,4 +83,41 @@ export function visibleRows(
   const start = Math.max(0, first - 8);
   const end = Math.min(count, Math.ceil((Math.max(0, scrollTop) + viewportHeight) / rowHeight) + 8);
   return { start, end: Math.max(start, end) };
+}
+
+/** Extra rows built ahead in the scroll direction, so the built set changes every few rows. */
+export const BUILD_AHEAD = 8;
+
+/**
+ * The rows to keep built for the visible range `needed`: the built range `prev` while it still
+ * covers `needed` (nothing is rebuilt while scrolling within it), else `needed` widened by
+ * BUILD_AHEAD rows on the side the list is moving towards.
+ */
+export function rowsToBuild(
+  prev: { start: number; end: number },
+  needed: { start: number; end: number },
+  count: number,
+): { start: number; end: number } {
+  const span = needed.end - needed.start;
+  if (
+    prev.start <= needed.start &&
+    prev.end >= needed.end &&
+    prev.end <= count &&
+    prev.end - prev.start <= span + 2 * BUILD_AHEAD
+  ) {
+    return prev;
+  }
+  if (needed.end > prev.end) {
+    return { start: needed.start, end: Math.min(count, needed.end + BUILD_AHEAD) };
+  }
+  return { start: Math.max(0, needed.start - BUILD_AHEAD), end: needed.end };
+}
+
+/** Above this many entries the list view shows one page of lines at a time. */
+export const LIST_PAGED_ABOVE = 2000;
+export const LIST_PAGE_LINES = 1000;
+
+/** The pages of the list view: one page for short lists, else pages of LIST_PAGE_LINES. */
+export function listPages(count: number): number {
+  return count > LIST_PAGED_ABOVE ? Math.ceil(count / LIST_PAGE_LINES) : 1;
 }

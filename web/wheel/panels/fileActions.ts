@@ -5,6 +5,7 @@ import {
   backupWheels,
   importKindOf,
   readJsonFile,
+  readEntryTextsFile,
   readListsFile,
   readSpreadsheetFile,
   writeBackup,
@@ -22,32 +23,34 @@ import { activeWheel, useWheelLibrary } from "../store";
 
 const fail = (key: string) => showToast(t(key), "error");
 
-/** The texts an import adds to the open wheel, in file order. */
+/** The texts an import adds to the open wheel, in file order, one line each. */
 async function valuesOf(file: ImportFile): Promise<string[]> {
   const kind = importKindOf(file);
-  if (kind === "spreadsheet") return readSpreadsheetFile(file);
-  const lists = await readListsFile(file, kind === "csv" ? "csv" : "text");
-  return lists.flatMap((list) => list.entries.map((e) => e.text));
+  if (kind === "spreadsheet") {
+    const cells = await readSpreadsheetFile(file);
+    return cells.map((v) => v.replace(/\s*[\r\n]+\s*/g, " ").trim()).filter((v) => v !== "");
+  }
+  // The worker cleans the texts too: only the finished lines reach this thread.
+  return readEntryTextsFile(file, kind === "csv" ? "csv" : "text");
 }
 
 /** The entries panel's "CSV or Excel": appends the file's values to the wheel as pasted lines. */
 export async function importIntoWheel(wheelId: string, file: ImportFile): Promise<number> {
-  let values: string[];
+  let lines: string[];
   try {
-    values = await valuesOf(file);
+    lines = await valuesOf(file);
   } catch (error) {
     if (!(error instanceof ImportFileError)) console.error(error);
     fail("toast.sheetImportFailed");
     return 0;
   }
-  const lines = values.map((v) => v.replace(/\s*[\r\n]+\s*/g, " ").trim()).filter((v) => v !== "");
   if (lines.length === 0) {
     fail("toast.importNoEntries");
     return 0;
   }
   const store = useWheelLibrary.getState();
   const before = store.wheels.find((w) => w.id === wheelId)?.entries.length ?? 0;
-  store.bulkAddEntries(wheelId, lines.join("\n"));
+  store.bulkAddEntries(wheelId, lines);
   const after = useWheelLibrary.getState().wheels.find((w) => w.id === wheelId)?.entries.length;
   const added = (after ?? before) - before;
   showToast(t("toast.entriesImported", { count: added }), "success");

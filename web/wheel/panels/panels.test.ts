@@ -1,6 +1,14 @@
 import { describe, expect, test } from "vitest";
 import { newWheel, type HistoryEntry, type Wheel } from "../documents";
-import { chanceDigits, duplicateCount, entryChances, lineDots, visibleRows } from "./entryFigures";
+import {
+  chanceDigits,
+  duplicateCount,
+  entryChances,
+  lineDots,
+  listPages,
+  rowsToBuild,
+  visibleRows,
+} from "./entryFigures";
 import { historyClipboardCsv, historyFileCsv, historyFileName } from "./historyExport";
 import {
   DEFAULT_LAYOUT,
@@ -141,6 +149,12 @@ describe("entry figures", () => {
       { color: "#FFF", off: false },
       { color: "#B", off: false },
     ]);
+    // A page that starts at the third entry goes on counting the enabled entries before it.
+    expect(lineDots(["C", "D"], wheel, 2)).toEqual(lineDots(["A", "B", "C", "D"], wheel).slice(2));
+    expect(lineDots(["C", "D"], wheel, 2)).toEqual([
+      { color: "#B", off: false },
+      { color: "#A", off: false },
+    ]);
   });
 
   test.each([
@@ -150,5 +164,48 @@ describe("entry figures", () => {
     [10_000, 56 * 10_000, 560, { start: 9992, end: 10_000 }],
   ])("of %i rows at %i px in %i px, rows %j are built", (count, top, height, range) => {
     expect(visibleRows(count, top, height)).toEqual(range);
+  });
+
+  test.each([
+    [
+      "kept while the visible rows stay inside",
+      { start: 92, end: 126 },
+      { start: 95, end: 121 },
+      { start: 92, end: 126 },
+    ],
+    [
+      "built ahead when scrolling down past it",
+      { start: 92, end: 126 },
+      { start: 101, end: 127 },
+      { start: 101, end: 135 },
+    ],
+    [
+      "built ahead when scrolling up past it",
+      { start: 92, end: 126 },
+      { start: 91, end: 117 },
+      { start: 83, end: 117 },
+    ],
+    [
+      "rebuilt on a jump, never past the end",
+      { start: 0, end: 27 },
+      { start: 9992, end: 10_000 },
+      { start: 9992, end: 10_000 },
+    ],
+    [
+      "rebuilt when the list shrank under it",
+      { start: 92, end: 126 },
+      { start: 0, end: 40 },
+      { start: 0, end: 40 },
+    ],
+  ])("rows to build: %s", (_, prev, needed, built) => {
+    expect(rowsToBuild(prev, needed, needed.end === 40 ? 40 : 10_000)).toEqual(built);
+  });
+
+  test.each([
+    [2000, 1],
+    [2001, 3],
+    [100_000, 100],
+  ])("a list of %i entries shows in %i page(s)", (count, pages) => {
+    expect(listPages(count)).toBe(pages);
   });
 });

@@ -32,6 +32,7 @@ import {
   updateEntryWeight as weighOne,
   type AddEntryOutcome,
   type EntryVisual,
+  type EntryWindow,
   type HistoryEntry,
   type SavedPalette,
   type Wheel,
@@ -113,8 +114,10 @@ export interface WheelLibraryOperations {
   savePalette(palette: SavedPalette): void;
   deletePalette(paletteId: string): boolean;
   addEntry(id: string, text: string): AddEntryOutcome;
-  bulkAddEntries(id: string, text: string): void;
-  setEntryLines(id: string, text: string): void;
+  /** Appends pasted text (split into lines) or a list of lines. */
+  bulkAddEntries(id: string, lines: string | readonly string[]): void;
+  /** Applies typed lines to the wheel, or to one page of its entries when `window` is given. */
+  setEntryLines(id: string, text: string, window?: EntryWindow): void;
   updateEntry(id: string, entryId: string, text: string): void;
   updateEntryWeight(id: string, entryId: string, weight: unknown): void;
   toggleEntryEnabled(id: string, entryId: string): void;
@@ -449,8 +452,9 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
       });
       return outcome;
     },
-    bulkAddEntries: (id, text) => updateWheel(id, (w) => bulkAdd(w, text)),
-    setEntryLines: (id, text) => updateWheel(id, (w) => applyLines(w, text)),
+    bulkAddEntries: (id, lines) => updateWheel(id, (w) => bulkAdd(w, lines)),
+    setEntryLines: (id, text, window) =>
+      updateWheel(id, (w) => applyLines(w, text, undefined, window)),
     updateEntry: (id, entryId, text) => updateWheel(id, (w) => updateOne(w, entryId, text)),
     updateEntryWeight: (id, entryId, weight) =>
       updateWheel(id, (w) => weighOne(w, entryId, weight)),
