@@ -284,4 +284,15 @@ describe("release splash", () => {
     expect(await bar.count()).toBe(0);
     expect(await ads.evaluate(() => localStorage.getItem("turnaki:consent"))).toBe("denied");
   });
+
+  test("What's new shows this release's notes in the page's language and reopens its splash", async () => {
+    const page = await openPage("/de");
+    await page.getByRole("button", { name: "Neuigkeiten", exact: true }).click();
+    const panel = page.getByRole("dialog", { name: "Neuigkeiten in Turnaki" });
+    await expect
+      .poll(() => panel.getByRole("heading", { level: 3 }).allTextContents())
+      .toEqual(["Neuestes Update", "Ein Studio für jede Ziehung"]);
+    await panel.getByRole("button", { name: "Startbildschirm — Turnaki V9" }).click();
+    await page.getByRole("dialog", { name: "Turnaki V9" }).waitFor();
+  });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, type MouseEvent } from "react";
+import { lazy, Suspense, useEffect, useMemo, useState, type MouseEvent } from "react";
 import {
   ArrowRight,
   Cherry,
@@ -43,6 +43,10 @@ import {
   type RecentItem,
 } from "./recentWork";
 import { WelcomeNote } from "./WelcomeNote";
+
+const LazyWhatsNew = lazy(() =>
+  import("../notices/WhatsNewPanel").then((module) => ({ default: module.WhatsNewPanel })),
+);
 
 interface Tile {
   readonly target: string;
@@ -211,6 +215,7 @@ export function HomePage() {
   const theme = useTheme();
   const openSettings = useNavigation((state) => state.setSettingsOpen);
   const openSplash = useSplash((state) => state.open);
+  const [whatsNew, setWhatsNew] = useState(false);
   const work = useMemo(() => readSavedWork(readLocalStorage), []);
   const recent = recentItems(work);
   const saved = homeWheel(work);
@@ -393,6 +398,9 @@ export function HomePage() {
 
       <footer className="home-footer">
         <nav aria-label={t("home.footerLabel")}>
+          <button type="button" className="link-button" onClick={() => setWhatsNew(true)}>
+            {t("common.whatsNew")}
+          </button>
           {FOOTER_LINKS.map(([path, key]) => (
             <a key={path} href={localiseLink(path)}>
               {t(key)}
@@ -402,6 +410,11 @@ export function HomePage() {
         <p>Turnaki {APP_VERSION}</p>
       </footer>
       <WelcomeNote />
+      {whatsNew && (
+        <Suspense fallback={null}>
+          <LazyWhatsNew onClose={() => setWhatsNew(false)} />
+        </Suspense>
+      )}
     </div>
   );
 }

@@ -10,6 +10,7 @@ import {
 } from "./consent";
 import { demoRestAngle, equalShare } from "./releaseCatalogue";
 import { layerNotes, parseNotes, type ReleaseNote } from "./releaseNotes";
+import { splashMajorOf } from "./WhatsNewPanel";
 import { SPLASH_SEEN_KEY, decideSplash, leadingMajor, takeSplashDecision } from "./releaseSplash";
 
 beforeEach(() => {
@@ -146,4 +147,15 @@ test("stored release notes are read leniently", () => {
   expect(
     parseNotes([null, { title: "no version" }, { version: "9.0.0", bullets: ["x", 3] }]),
   ).toEqual([{ version: "9.0.0", accent: "", title: "", bullets: ["x"] }]);
+});
+
+test.each([
+  ["9.0.0", true, 9],
+  ["9.2.1", true, 9],
+  ["8.0.0", false, 8],
+  ["8.1.0", false, undefined],
+  ["12.0.0", false, undefined],
+  ["beta", true, undefined],
+] as const)("release %s (latest: %s) reopens splash %s", (version, latest, major) => {
+  expect(splashMajorOf({ version, accent: "", title: "", bullets: [] }, latest)).toBe(major);
 });

@@ -6,6 +6,8 @@ interface DialogProps {
   readonly onClose: () => void;
   readonly title: string;
   readonly eyebrow?: string;
+  /** The dialog's accessible name when it differs from its visible title. */
+  readonly label?: string;
   readonly closeLabel: string;
   readonly className?: string;
   readonly children: ReactNode;
@@ -17,6 +19,7 @@ export function Dialog({
   onClose,
   title,
   eyebrow,
+  label,
   closeLabel,
   className,
   children,
@@ -35,7 +38,8 @@ export function Dialog({
     <dialog
       ref={ref}
       className={`dialog ${className ?? ""}`}
-      aria-labelledby={titleId}
+      aria-labelledby={label === undefined ? titleId : undefined}
+      aria-label={label}
       onCancel={(event) => {
         event.preventDefault();
         onClose();
