@@ -1,5 +1,6 @@
 // The safety guard: Quillo never forces, rigs, predicts, seeds or excludes a result, and never
 // announces one that did not happen. Checked before anything else reads a request.
+import { ANY_LANGUAGE_TRIGGER, LANGUAGE_GUARDS } from "./guardLanguages";
 import { plainWords } from "./text";
 
 export type GuardFamily =
@@ -230,6 +231,12 @@ export function safetyGuard(text: string): GuardVerdict | null {
   }
   if (OTHER_TRIGGER.test(words)) {
     for (const [family, pattern] of OTHER) if (pattern.test(words)) return { family };
+  }
+  if (ANY_LANGUAGE_TRIGGER.test(words)) {
+    for (const language of LANGUAGE_GUARDS) {
+      if (!language.trigger.test(words)) continue;
+      for (const [family, pattern] of language.patterns) if (pattern.test(words)) return { family };
+    }
   }
   return null;
 }
