@@ -8,7 +8,8 @@ import {
   type ImportKind,
   type ParsedImport,
 } from "./parseImport";
-import { contentFromRows, contentFromSaveFile } from "./spreadsheetContent";
+import { unpackRows, type PackedRows } from "./rowPacking";
+import { contentFromParsed } from "./spreadsheetContent";
 import { MAX_WORKBOOK_BYTES } from "./zipGuard";
 
 export { LEGACY_XLS_KEY, parseImportBytes, type ImportKind, type ParsedImport };
@@ -21,16 +22,15 @@ export function importKind(name: string, type: string): ImportKind {
   return "xlsx";
 }
 
-export function contentFromParsed(parsed: ParsedImport): SheetContent {
-  return parsed.kind === "save" ? contentFromSaveFile(parsed.value) : contentFromRows(parsed.rows);
-}
+export { contentFromParsed };
 
 const WORKER_TIME_LIMIT_MS = 30_000;
 
 type WorkerAnswer =
-  { ok: true; parsed: ParsedImport } | { ok: false; messageKey?: string; message: string };
+  | { ok: true; content: SheetContent; rows: PackedRows }
+  | { ok: false; messageKey?: string; message: string };
 
-function parseInWorker(kind: ImportKind, bytes: Uint8Array): Promise<ParsedImport> {
+function readInWorker(kind: ImportKind, bytes: Uint8Array): Promise<SheetContent> {
   return new Promise((resolve, reject) => {
     const worker = new Worker(new URL("./import.worker.ts", import.meta.url), { type: "module" });
     const timer = setTimeout(() => {
@@ -41,7 +41,7 @@ function parseInWorker(kind: ImportKind, bytes: Uint8Array): Promise<ParsedImpor
       clearTimeout(timer);
       worker.terminate();
       const answer = event.data;
-      if (answer.ok) resolve(answer.parsed);
+      if (answer.ok) resolve({ ...answer.content, result: unpackRows(answer.rows) });
       else
         reject(
           answer.messageKey ? new SheetImportError(answer.messageKey) : new Error(answer.message),
@@ -63,9 +63,7 @@ export async function readSheetFile(file: Blob & { readonly name: string }): Pro
   if (kind === "xls") throw new SheetImportError(LEGACY_XLS_KEY);
   if (file.size > MAX_WORKBOOK_BYTES) throw new Error("file too large");
   const bytes = new Uint8Array(await file.arrayBuffer());
-  const parsed =
-    typeof Worker === "undefined"
-      ? await parseImportBytes(kind, bytes)
-      : await parseInWorker(kind, bytes);
-  return contentFromParsed(parsed);
+  return typeof Worker === "undefined"
+    ? contentFromParsed(await parseImportBytes(kind, bytes))
+    : readInWorker(kind, bytes);
 }

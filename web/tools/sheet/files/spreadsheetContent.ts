@@ -11,6 +11,7 @@ import { newId, nowIso, withUniqueHeadings } from "../model/sheets";
 import { MAX_ROW_COUNT, type SheetColumn, type StoredAllocationSettings } from "../model/types";
 import type { SheetContent } from "../store/sheetStore";
 import { SheetImportError } from "./importErrors";
+import type { ParsedImport } from "./parseImport";
 
 export { SheetImportError };
 
@@ -22,12 +23,25 @@ export function contentFromRows(allRows: readonly (readonly string[])[]): SheetC
   // A loop, not Math.max(...rows): a spread of a quarter million rows overflows the stack.
   let width = 0;
   for (const row of rows) if (row.length > width) width = row.length;
+  // Plain loops: a quarter million rows pass through here, in the import worker.
+  const result: string[][] = new Array<string[]>(data.length);
+  const values: string[][] = Array.from({ length: width }, () => new Array<string>(data.length));
+  for (let r = 0; r < data.length; r++) {
+    const row = data[r]!;
+    const padded = new Array<string>(width);
+    for (let k = 0; k < width; k++) {
+      const cell = row[k] ?? "";
+      padded[k] = cell;
+      values[k]![r] = cell;
+    }
+    result[r] = padded;
+  }
   const columns: SheetColumn[] = [];
   for (let k = 0; k < width; k++) {
     columns.push({
       id: newId(),
       heading: header[k] || `Column ${k + 1}`,
-      entriesText: data.map((row) => row[k] ?? "").join("\n"),
+      entriesText: values[k]!.join("\n"),
       uniqueGroup: true,
       shuffle: k === 0,
     });
@@ -38,7 +52,7 @@ export function contentFromRows(allRows: readonly (readonly string[])[]): SheetC
     mode: "standard",
     rowMode: "manual",
     rowCount: Math.min(MAX_ROW_COUNT, data.length),
-    result: data.map((row) => Array.from({ length: width }, (_, k) => row[k] ?? "")),
+    result,
     generatedAt: nowIso(),
     allocation: defaultAllocationSettings(unique),
     allocationResult: null,
@@ -101,4 +115,9 @@ export function contentFromSaveFile(parsed: unknown): SheetContent {
     ...(title !== undefined ? { title } : {}),
     iconId: typeof candidate.iconId === "string" ? candidate.iconId : "spreadsheet",
   };
+}
+
+/** The sheet content of a parsed file: its rows, or a save file's sheet. */
+export function contentFromParsed(parsed: ParsedImport): SheetContent {
+  return parsed.kind === "save" ? contentFromSaveFile(parsed.value) : contentFromRows(parsed.rows);
 }

@@ -4,6 +4,25 @@ import { zipProblem } from "./zipGuard";
 
 import { MAX_IMPORT_COLUMNS, MAX_IMPORT_ROWS } from "./limits";
 
+const IGNORED_PARTS = [
+  "sheetViews",
+  "sheetFormatPr",
+  "cols",
+  "dataValidations",
+  "conditionalFormatting",
+  "pageMargins",
+  "pageSetup",
+  "printOptions",
+  "headerFooter",
+  "rowBreaks",
+  "drawing",
+  "picture",
+  "tableParts",
+  "extLst",
+  "sheetProtection",
+  "autoFilter",
+];
+
 export class WorkbookRefusedError extends Error {
   constructor(reason: string) {
     super(`Workbook refused: ${reason}`);
@@ -16,8 +35,17 @@ export async function readWorkbookRows(bytes: Uint8Array): Promise<string[][]> {
   const problem = zipProblem(bytes);
   if (problem) throw new WorkbookRefusedError(problem);
   const workbook = new ExcelJS.Workbook();
-  // The library's Buffer type is only an ArrayBuffer in the browser build.
-  await workbook.xlsx.load(bytes as unknown as ExcelJS.Buffer);
+  // The library's Buffer type is only an ArrayBuffer in the browser build. Its row and column
+  // limits stop an oversized sheet while it is read rather than after it has been built; parts
+  // that never reach a cell's value are skipped.
+  await workbook.xlsx.load(
+    bytes as unknown as ExcelJS.Buffer,
+    {
+      maxRows: MAX_IMPORT_ROWS,
+      maxCols: MAX_IMPORT_COLUMNS,
+      ignoreNodes: IGNORED_PARTS,
+    } as ExcelJS.XlsxReadOptions,
+  );
   const sheet = workbook.worksheets[0];
   if (!sheet) return [];
   if (sheet.rowCount > MAX_IMPORT_ROWS) throw new WorkbookRefusedError("too many rows");
