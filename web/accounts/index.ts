@@ -43,3 +43,6 @@ export {
 } from "./profile/profiles";
 export { normalizeUsername, validateUsername } from "./profile/username";
 export { uploadAvatar } from "./profile/avatar";
+export { openDeleteAccountDialog } from "./session/deleteDialogOpener";
+export type { AccountRoute } from "./pages/AccountPage";
+export { LazyAccountPage, LazyCallbackPage } from "./pages/lazyPages";

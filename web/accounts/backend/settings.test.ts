@@ -38,16 +38,11 @@ describe("backend settings", () => {
     );
   });
 
-  it("deletes accounts through the site's own endpoint, or the public site's from the desktop", () => {
-    const site = "https://public.example";
-    expect(deleteAccountEndpoint({ protocol: "http:", host: "127.0.0.1:4173" }, false, site)).toBe(
-      "http://127.0.0.1:4173/api/delete-account",
-    );
-    expect(
-      deleteAccountEndpoint({ protocol: "turnaki:", host: "turnaki.localhost" }, false, site),
-    ).toBe(`${site}/api/delete-account`);
-    expect(deleteAccountEndpoint({ protocol: "https:", host: "x.example" }, true, site)).toBe(
-      `${site}/api/delete-account`,
-    );
+  it("deletes accounts at the backend that holds them", () => {
+    const settings = readBackendSettings({
+      VITE_BACKEND_URL: "https://api.example/",
+      VITE_BACKEND_ANON_KEY: "k",
+    });
+    expect(deleteAccountEndpoint(settings)).toBe("https://api.example/api/delete-account");
   });
 });

@@ -1,5 +1,3 @@
-import { PUBLIC_SITE_ORIGIN } from "../../base";
-
 /** The hosted backend's build settings: its address, public key and the cloud switch. */
 export interface BackendSettings {
   readonly url: string;
@@ -54,14 +52,9 @@ export function authRedirectTo(location?: Pick<Location, "protocol" | "host">): 
 }
 
 /**
- * The account-deletion endpoint: the web site's own, or the public web site's from the desktop
- * program (and any non-http page), which has no server of its own.
+ * The account-deletion endpoint: the backend that holds the account serves it, on the web site
+ * and in the desktop program alike, so an account is never sent to another deployment to delete.
  */
-export function deleteAccountEndpoint(
-  location: Pick<Location, "protocol" | "host"> = window.location,
-  desktop: boolean,
-  publicOrigin: string = PUBLIC_SITE_ORIGIN,
-): string {
-  const web = !desktop && (location.protocol === "http:" || location.protocol === "https:");
-  return `${web ? pageOrigin(location) : publicOrigin}/api/delete-account`;
+export function deleteAccountEndpoint(settings: BackendSettings = BACKEND_SETTINGS): string {
+  return `${settings.url}/api/delete-account`;
 }

@@ -1,5 +1,4 @@
 import type { Session, SupabaseClient } from "@supabase/supabase-js";
-import { isDesktopHost } from "../../base";
 import { getBackendClient } from "../backend/client";
 import {
   BACKEND_SETTINGS,
@@ -114,7 +113,7 @@ export async function deleteAccount(fetcher: typeof fetch = fetch): Promise<void
   if (!token) throw new AccountError("auth.deleteSignInAgain");
   let response: Response;
   try {
-    response = await fetcher(deleteAccountEndpoint(window.location, isDesktopHost), {
+    response = await fetcher(deleteAccountEndpoint(), {
       method: "POST",
       headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json" },
     });

@@ -6,6 +6,7 @@ import {
   Library,
   Settings,
   Table2,
+  UserRound,
   Users,
   type LucideIcon,
 } from "lucide-react";
@@ -14,6 +15,7 @@ import { localiseLink, useI18n, followInApp, navigate, useNavigation } from "../
 import { RAIL_ITEMS, type RailKey } from "./railItems";
 import { isBuilt } from "./destinations";
 import { BrandMark } from "./BrandMark";
+import { AccountRailLink } from "./AccountRailLink";
 
 const ICONS: Readonly<Record<RailKey, LucideIcon>> = {
   home: House,
@@ -23,6 +25,7 @@ const ICONS: Readonly<Record<RailKey, LucideIcon>> = {
   teams: Users,
   templates: LayoutTemplate,
   library: Library,
+  account: UserRound,
 };
 
 /** The navigation rail: left on wide screens, along the bottom on narrow ones. */
@@ -71,6 +74,7 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
         })}
       </ul>
       <div className="rail-end">
+        <AccountRailLink current={current === "account"} />
         <button
           type="button"
           className="rail-button"

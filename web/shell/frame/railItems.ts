@@ -1,6 +1,7 @@
 import { type RouteState } from "../../base";
 
-export type RailKey = "home" | "wheel" | "slots" | "sheet" | "teams" | "templates" | "library";
+export type RailKey =
+  "home" | "wheel" | "slots" | "sheet" | "teams" | "templates" | "library" | "account";
 
 export interface RailItem {
   readonly key: RailKey;
@@ -33,6 +34,14 @@ export function currentRailItem(route: RouteState): RailKey | "hidden" | undefin
   }
   if (route.auth === "templates") return "templates";
   if (route.auth === "library" || route.auth === "shares") return "library";
+  if (
+    route.auth === "login" ||
+    route.auth === "register" ||
+    route.auth === "forgot-password" ||
+    route.auth === "profile-edit"
+  ) {
+    return "account";
+  }
   if (
     route.auth !== undefined ||
     route.stats ||

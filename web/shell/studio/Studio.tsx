@@ -2,6 +2,7 @@ import { Suspense, lazy, useEffect } from "react";
 import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
 import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
 import { CloudSyncBadge, registerDocumentAdapter } from "../../library";
+import { LazyAccountPage, LazyCallbackPage, useSession, type AccountRoute } from "../../accounts";
 import { PageSpinner, ToolSkeleton } from "../frame/Placeholders";
 import { PlannedPage } from "./PlannedPage";
 import { useHomeHandoff } from "./homeHandoff";
@@ -14,7 +15,10 @@ const LazyVerify = lazy(() =>
 /** Title and description keys of each page that later work fills in. */
 const PLANNED: Readonly<
   Record<
-    Exclude<StudioPage, "wheel" | "teams" | "verify" | "spinSheet" | "library">,
+    Exclude<
+      StudioPage,
+      "wheel" | "teams" | "verify" | "spinSheet" | "library" | "account" | "authCallback"
+    >,
     readonly [string, string]
   >
 > = {
@@ -24,12 +28,10 @@ const PLANNED: Readonly<
   sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
   localShare: ["planned.sharedLink.title", "planned.localShare.body"],
   liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
-  authCallback: ["planned.authCallback.title", "planned.authCallback.body"],
   profile: ["planned.profile.title", "planned.profile.body"],
   templates: ["menu.templates", "planned.templates.body"],
   shareManager: ["planned.shareManager.title", "planned.shareManager.body"],
   stats: ["planned.stats.title", "planned.stats.body"],
-  account: ["planned.account.title", "planned.account.body"],
 };
 
 const SpinSheetPage = lazy(() =>
@@ -74,7 +76,9 @@ export function Studio() {
   // A spin cannot outlive the studio.
   useEffect(() => () => setNavLocked(false), [setNavLocked]);
 
-  const page = selectStudioPage(route);
+  // A password-recovery link shows its set-password form on whichever route it opened.
+  const recovery = useSession((state) => state.recovery);
+  const page = selectStudioPage(route, { recoveryInProgress: recovery });
   useHomeHandoff(route, page === "wheel" && route.mode === "wheel");
   if (page === "wheel") {
     if (route.mode === "slots") {
@@ -119,6 +123,20 @@ export function Studio() {
     return (
       <Suspense fallback={<PageSpinner />}>
         <LazyVerify />
+      </Suspense>
+    );
+  }
+  if (page === "authCallback") {
+    return (
+      <Suspense fallback={<PageSpinner />}>
+        <LazyCallbackPage />
+      </Suspense>
+    );
+  }
+  if (page === "account") {
+    return (
+      <Suspense fallback={<PageSpinner />}>
+        <LazyAccountPage route={(route.auth ?? "login") as AccountRoute} />
       </Suspense>
     );
   }

@@ -1,0 +1,244 @@
+// Accounts end to end: the real sign-in screens in Chromium against a real turnaki-server.
+import { deflateSync } from "node:zlib";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { launchBrowser, type TestBrowser } from "./support/browser";
+import { backendSite, type BackendSite } from "./support/backendSite";
+import {
+  client,
+  lastLink,
+  openLink,
+  serviceClient,
+  uniqueEmail,
+} from "../server-tests/support/server";
+
+let site: BackendSite;
+let browser: TestBrowser;
+
+beforeAll(async () => {
+  site = await backendSite();
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+async function open(path: string): Promise<Page> {
+  const context = await browser.browser.newContext({ locale: "en-GB", serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.goto(new URL(path, site.url).href);
+  return page;
+}
+
+const status = (page: Page) => page.getByTestId("account-status").first();
+const alert = (page: Page) => page.getByTestId("account-alert").first();
+const atHome = (url: URL) => url.pathname === "/" || url.pathname === "/en-gb";
+
+async function profileRows(username: string) {
+  const { data, error } = await serviceClient(site.server)
+    .from("profiles")
+    .select("*")
+    .eq("username", username);
+  expect(error).toBeNull();
+  return data ?? [];
+}
+
+const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k += 1) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+
+function crc32(bytes: Buffer): number {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = CRC_TABLE[(c ^ byte) & 0xff]! ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+/** A solid-colour RGB PNG; a wide one must be cover-cropped to the square avatar. */
+function png(width: number, height: number): Buffer {
+  const chunk = (type: string, data: Buffer) => {
+    const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  const row = Buffer.concat([Buffer.from([0]), Buffer.alloc(width * 3, 0x7c)]);
+  const pixels = deflateSync(Buffer.concat(Array.from({ length: height }, () => row)));
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk("IHDR", header),
+    chunk("IDAT", pixels),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
+/** Width and height from a JPEG's frame header. */
+function jpegSize(bytes: Uint8Array): { width: number; height: number } | undefined {
+  let i = 2;
+  while (i + 9 < bytes.length) {
+    if (bytes[i] !== 0xff) return undefined;
+    const marker = bytes[i + 1]!;
+    const length = (bytes[i + 2]! << 8) | bytes[i + 3]!;
+    if (marker === 0xc0 || marker === 0xc2) {
+      return {
+        height: (bytes[i + 5]! << 8) | bytes[i + 6]!,
+        width: (bytes[i + 7]! << 8) | bytes[i + 8]!,
+      };
+    }
+    i += 2 + length;
+  }
+  return undefined;
+}
+
+describe("an account from sign-up to deletion", () => {
+  it("signs up, confirms by the mailed link, edits the profile, signs out and in, deletes", async () => {
+    const email = uniqueEmail("e2e");
+    const password = "correct horse";
+    const page = await open("/register");
+    await page.getByRole("heading", { name: "Create account" }).waitFor();
+    await page.getByLabel("Email").fill(email);
+    await page.getByLabel("Password", { exact: true }).fill(password);
+    await page.getByLabel("Confirm password").fill("something else");
+    await page.getByLabel("Username").fill("  Amy_E2E ");
+    await page.getByLabel("Display name").fill("Amy");
+    await page.getByRole("button", { name: "Create account" }).click();
+    await expect.poll(() => alert(page).textContent()).toBe("Passwords do not match.");
+
+    await page.getByLabel("Confirm password").fill(password);
+    await page.getByRole("button", { name: "Create account" }).click();
+    await expect
+      .poll(() => status(page).textContent())
+      .toBe("Account created. Check your email to confirm it, then sign in.");
+    // Not confirmed yet: no profile row.
+    expect(await profileRows("amy_e2e")).toEqual([]);
+
+    // The confirmation link signs this browser in, and the profile is made then.
+    await page.goto(lastLink(site.server.dataDir, email));
+    await page.getByRole("heading", { name: "You're signed in" }).waitFor();
+    await expect.poll(async () => (await profileRows("amy_e2e")).length).toBe(1);
+    expect((await profileRows("amy_e2e"))[0]).toMatchObject({ display_name: "Amy" });
+
+    // Another sign-up asking for the same user name is refused before anything is sent.
+    const other = await open("/register");
+    await other.getByLabel("Email").fill(uniqueEmail("e2e"));
+    await other.getByLabel("Password", { exact: true }).fill(password);
+    await other.getByLabel("Confirm password").fill(password);
+    await other.getByLabel("Username").fill("amy_e2e");
+    await other.getByRole("button", { name: "Create account" }).click();
+    await expect.poll(() => alert(other).textContent()).toBe("That username is already taken.");
+    await other.context().close();
+
+    // The profile form, reached from the rail.
+    await page.goto(new URL("/wheelspin", site.url).href);
+    await page.getByTestId("rail-account").click();
+    await page.getByTestId("profile-form").waitFor();
+    await expect.poll(() => page.getByLabel("Username").inputValue()).toBe("amy_e2e");
+    await page.getByTestId("avatar-input").setInputFiles({
+      name: "wide.png",
+      mimeType: "image/png",
+      buffer: png(300, 120),
+    });
+    await page.waitForTimeout(3000);
+    console.log("DEBUG", await page.getByTestId("profile-form").textContent());
+    await expect.poll(() => status(page).textContent()).toBe("Profile photo updated");
+    const avatarUrl = (await profileRows("amy_e2e"))[0]?.avatar_url as string;
+    expect(avatarUrl).toMatch(/\/avatars\/[0-9a-f-]+\/avatar\.jpg\?v=\d+$/);
+    const jpeg = new Uint8Array(await (await fetch(avatarUrl)).arrayBuffer());
+    expect([jpeg[0], jpeg[1]]).toEqual([0xff, 0xd8]);
+    expect(jpegSize(jpeg)).toEqual({ width: 256, height: 256 });
+
+    await page.getByLabel("Display name").fill("Amy B");
+    await page.getByLabel("Bio").fill("  Spins on Fridays  ");
+    await page.getByRole("button", { name: "Save profile" }).click();
+    await page.getByTestId("account-status").filter({ hasText: "Profile saved." }).waitFor();
+    expect((await profileRows("amy_e2e"))[0]).toMatchObject({
+      display_name: "Amy B",
+      bio: "Spins on Fridays",
+      avatar_url: avatarUrl,
+    });
+
+    // Sign out, then in again with the password.
+    await page.getByRole("button", { name: "Sign out", exact: true }).click();
+    await page.waitForURL(atHome);
+    expect(
+      await page.evaluate(() =>
+        Object.keys(localStorage).some((k) => k.startsWith("sb-") && k.endsWith("-auth-token")),
+      ),
+    ).toBe(false);
+    await page.goto(new URL("/login", site.url).href);
+    await page.getByLabel("Email").fill(email);
+    await page.getByLabel("Password").fill("wrong password");
+    await page.getByRole("button", { name: "Sign in", exact: true }).click();
+    await expect.poll(() => alert(page).textContent()).toBe("Incorrect email or password.");
+    await page.getByLabel("Password").fill(password);
+    await page.getByRole("button", { name: "Sign in", exact: true }).click();
+    await page.waitForURL(/\/library$/);
+
+    // Delete the account: its rows and its sign-in are gone.
+    await page.goto(new URL("/profile/edit", site.url).href);
+    await page.getByRole("button", { name: "Delete account" }).click();
+    const dialog = page.getByTestId("delete-account-dialog");
+    await dialog.getByText("Local saves on this device are not deleted").waitFor();
+    await dialog.getByRole("button", { name: "Delete forever" }).click();
+    await page.getByText("Account deleted").waitFor();
+    await page.waitForURL(atHome);
+    expect(await profileRows("amy_e2e")).toEqual([]);
+    const users = await serviceClient(site.server).auth.admin.listUsers();
+    expect(users.data.users.some((user) => user.email === email)).toBe(false);
+    await page.context().close();
+  });
+});
+
+describe("links back from e-mail", () => {
+  it("says an expired link has expired", async () => {
+    const page = await open(
+      "/auth/callback#error=access_denied&error_code=otp_expired&error_description=Email+link+is+invalid+or+has+expired",
+    );
+    await page.getByRole("heading", { name: "Link problem" }).waitFor();
+    await page.getByText("This link has expired. Request a new one and try again.").waitFor();
+    await page.context().close();
+  });
+
+  it("shows the set-password form on whichever route a recovery link opens", async () => {
+    const email = uniqueEmail("reset");
+    const sb = client(site.server);
+    expect((await sb.auth.signUp({ email, password: "first password" })).error).toBeNull();
+    await openLink(lastLink(site.server.dataDir, email));
+
+    const page = await open("/forgot-password");
+    await page.getByLabel("Email").fill(email);
+    await page.getByRole("button", { name: "Send reset email" }).click();
+    await expect
+      .poll(() => status(page).textContent())
+      .toBe("Password reset email sent if that address exists.");
+
+    // The link returns to the callback page; opened on another route it works the same.
+    const landed = await openLink(lastLink(site.server.dataDir, email));
+    landed.pathname = "/wheelspin";
+    await page.goto(landed.href);
+    await page.getByRole("heading", { name: "Set new password" }).waitFor();
+    expect(new URL(page.url()).pathname).toMatch(/wheelspin$/);
+    await page.getByLabel("New password").fill("second password");
+    await page.getByLabel("Confirm password").fill("second password");
+    await page.getByRole("button", { name: "Save new password" }).click();
+    await expect
+      .poll(() => status(page).textContent())
+      .toBe("Password updated. Taking you to your library…");
+    await page.waitForURL(/\/library$/);
+
+    const check = await client(site.server).auth.signInWithPassword({
+      email,
+      password: "second password",
+    });
+    expect(check.error).toBeNull();
+    await page.context().close();
+  });
+});
