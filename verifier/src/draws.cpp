@@ -1,6 +1,7 @@
 #include "draws.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -38,15 +39,34 @@ double scaledWeight(const DrawEntry& entry, bool weighted) {
   if (!std::isfinite(w) || w <= 0) return 1;
   // Math.round: halves go up, which floor(x + 0.5) gets wrong just below one half.
   const double product = w * 1000;
-  double rounded = std::floor(product);
+  // floor by truncation where it is exact (positive and well within 64 bits), else std::floor.
+  double rounded = product < 4e18 ? static_cast<double>(static_cast<std::int64_t>(product))
+                                  : std::floor(product);
   if (product - rounded >= 0.5) rounded += 1;
   return std::max(1.0, rounded);
 }
 
-bool isEligible(const DrawEntry& entry) { return entry.enabled && !isBlank(entry.text); }
+namespace {
+// Pools up to this size are walked as they stand; larger ones go through a WeightTree.
+constexpr std::size_t kSmallPool = 32;
+}  // namespace
+
+bool isEligible(const DrawEntry& entry) {
+  if (!entry.enabled || entry.text.empty()) return false;
+  // A text that starts with a visible ASCII character is not blank: most do.
+  const auto first = static_cast<unsigned char>(entry.text[0]);
+  return (first > 0x20 && first < 0x7F) || !isBlank(entry.text);
+}
 
 std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEntry>& entries,
                                      const WinnerOptions& options) {
+  std::vector<std::size_t> winners;
+  drawWinnersInto(witness, entries, options, winners);
+  return winners;
+}
+
+void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
+                     const WinnerOptions& options, std::vector<std::size_t>& winners) {
   // Scratch reused across draws: a replay run makes many small draws.
   thread_local std::vector<std::size_t> pool;
   thread_local std::vector<double> weights;
@@ -55,8 +75,8 @@ std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEnt
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (isEligible(entries[i])) pool.push_back(i);
   }
-  std::vector<std::size_t> winners;
-  if (pool.empty()) return winners;
+  winners.clear();
+  if (pool.empty()) return;
   const double count = normaliseWinnerCount(options.winnerCount);
   // Without repeats a draw gives at most one winner per entry; with them, huge counts still grow
   // as they go.
@@ -71,7 +91,7 @@ std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEnt
     for (double k = 0; k < count; ++k) {
       winners.push_back(pool[static_cast<std::size_t>(stream.nextBelow(size))]);
     }
-    return winners;
+    return;
   }
 
   // The pool keeps its order while entries leave it, so the k-th remaining position (unweighted)
@@ -82,6 +102,29 @@ std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEnt
     for (const std::size_t i : pool) weights.push_back(scaledWeight(entries[i], true));
     // Scaled weights are at least 1, so the checked total is a positive exact integer.
     DrawStream::weightTotal(weights);
+  }
+  if (pool.size() <= kSmallPool) {
+    // Small pools, the usual wheel: the walk itself, with a drawn entry's weight set to 0.
+    std::array<std::uint64_t, kSmallPool> w;
+    std::uint64_t total = 0;
+    for (std::size_t k = 0; k < pool.size(); ++k) {
+      w[k] = options.weighted ? static_cast<std::uint64_t>(weights[k]) : 1;
+      total += w[k];
+    }
+    const std::size_t last = pool.size() - 1;
+    for (double n = 0; n < results; ++n) {
+      auto r = static_cast<std::uint64_t>(stream.nextBelow(static_cast<double>(total)));
+      std::size_t k = 0;
+      while (k < last && r >= w[k]) r -= w[k++];
+      winners.push_back(pool[k]);
+      if (!options.allowRepeats) {
+        total -= w[k];
+        w[k] = 0;
+      }
+    }
+    return;
+  }
+  if (options.weighted) {
     tree.assign(weights);
   } else {
     tree.assignOnes(pool.size());
@@ -92,7 +135,6 @@ std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEnt
     winners.push_back(pool[k]);
     if (!options.allowRepeats) tree.remove(k);
   }
-  return winners;
 }
 
 namespace {
@@ -173,121 +215,191 @@ std::size_t decimalDigits(std::size_t n) {
   return digits;
 }
 
-void appendDecimal(std::string& out, std::size_t n) {
+char* writeDecimal(char* out, std::size_t n) {
   if (n < 10) {
-    out.push_back(static_cast<char>('0' + n));
-    return;
+    *out = static_cast<char>('0' + n);
+    return out + 1;
   }
-  char digits[24];
-  const auto res = std::to_chars(digits, digits + sizeof digits, n);
-  out.append(digits, res.ptr);
+  if (n < 100) {
+    out[0] = static_cast<char>('0' + n / 10);
+    out[1] = static_cast<char>('0' + n % 10);
+    return out + 2;
+  }
+  return std::to_chars(out, out + 20, n).ptr;
 }
+
+// Copies text into room that has at least 16 bytes to spare; short texts, the usual ids and
+// labels, without a call to memcpy.
+char* writeText(char* out, std::string_view text) {
+  const char* in = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8 && n <= 16) {
+    std::uint64_t a, b;
+    std::memcpy(&a, in, 8);
+    std::memcpy(&b, in + n - 8, 8);
+    std::memcpy(out, &a, 8);
+    std::memcpy(out + n - 8, &b, 8);
+  } else if (n >= 4 && n < 8) {
+    std::uint32_t a, b;
+    std::memcpy(&a, in, 4);
+    std::memcpy(&b, in + n - 4, 4);
+    std::memcpy(out, &a, 4);
+    std::memcpy(out + n - 4, &b, 4);
+  } else if (n < 4) {
+    for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+  } else {
+    std::memcpy(out, in, n);
+  }
+  return out + n;
+}
+
+// A text of a digest line: its length in UTF-16 units, and whether a byte may start a lone
+// surrogate (the bytes then need encoding). One pass; ASCII, the usual case, is its byte count.
+struct TextShape {
+  std::size_t units = 0;
+  bool mayHoldSurrogate = false;
+};
 
 bool isAscii(std::string_view text) {
-  unsigned char high = 0;
-  for (const char c : text) high |= static_cast<unsigned char>(c);
-  return high < 0x80;
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::uint64_t bits = 0;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      bits |= w;
+    }
+    std::uint64_t last;
+    std::memcpy(&last, p + n - 8, 8);
+    bits |= last;
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    bits = a | b;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) bits |= static_cast<unsigned char>(p[i]);
+  }
+  return (bits & 0x8080808080808080u) == 0;
 }
 
-// One piece of a length-prefixed line, "{length}:{text}", for a text known to be ASCII.
-void appendAsciiPiece(std::string& out, std::string_view item) {
-  appendDecimal(out, item.size());
-  out.push_back(':');
-  out.append(item);
+TextShape shapeOf(std::string_view text) {
+  if (isAscii(text)) return {text.size(), false};
+  return {utf16Length(text), text.find('\xED') != std::string_view::npos};
 }
 
-// Writes into room made beforehand: each digest line's byte size is known before it is written,
-// so the bytes go in without a capacity check per character.
-class LineWriter {
- public:
-  explicit LineWriter(char* at) : at_(at) {}
-  void put(char c) { *at_++ = c; }
-  void put(std::string_view s) {
-    std::memcpy(at_, s.data(), s.size());
-    at_ += s.size();
+char* writeShaped(char* out, std::string_view text, const TextShape& shape) {
+  return shape.mayHoldSurrogate ? writeUtf8Encoded(out, text) : writeText(out, text);
+}
+
+// A weight as its canonical text (at most 32 characters); whole numbers, the usual weights, skip
+// the general shortest-form conversion.
+std::size_t writeWeight(char* out, const std::optional<double>& weight) {
+  if (!weight) {
+    *out = '1';
+    return 1;
   }
-  void decimal(std::size_t n) { at_ = std::to_chars(at_, at_ + 20, n).ptr; }
+  const double w = *weight;
+  if (w >= 1 && w < 1e15) {
+    const auto whole = static_cast<std::uint64_t>(w);
+    if (static_cast<double>(whole) == w) {
+      return static_cast<std::size_t>(std::to_chars(out, out + 32, whole).ptr - out);
+    }
+  }
+  thread_local std::string text;
+  text.clear();
+  appendJsNumber(text, w);
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
+}
+
+// The digest text written straight into the hash in chunks: memory stays small and warm however
+// long the list is.
+class DigestWriter {
+ public:
+  // Room for up to n bytes, written up to the pointer given to commit().
+  char* reserve(std::size_t n) {
+    if (used_ + n > kChunk) flush();
+    inLarge_ = n > kChunk;
+    if (!inLarge_) return chunk_ + used_;
+    large_.resize(n);
+    return large_.data();
+  }
+  void commit(const char* end) {
+    if (inLarge_) {
+      hash_.update(large_.data(), static_cast<std::size_t>(end - large_.data()));
+    } else {
+      used_ = static_cast<std::size_t>(end - chunk_);
+    }
+  }
+  void append(std::string_view text) { commit(writeText(reserve(text.size()), text)); }
+  Digest finish() {
+    flush();
+    return hash_.finish();
+  }
 
  private:
-  char* at_;
-};
+  static constexpr std::size_t kChunk = 8192;
 
-// One text of a digest line: its UTF-16 length and its UTF-8 bytes. ASCII, the usual case,
-// needs neither conversion.
-class PieceText {
- public:
-  explicit PieceText(std::string_view text) : bytes_(text), length_(text.size()) {
-    if (isAscii(text)) return;
-    encoded_ = utf8Encode(text);
-    bytes_ = encoded_;
-    length_ = utf16Length(text);
-  }
-  PieceText(const PieceText&) = delete;
-  PieceText& operator=(const PieceText&) = delete;
-
-  // "{length}:{text}" counted in UTF-16 units, and in bytes.
-  std::size_t units() const { return decimalDigits(length_) + 1 + length_; }
-  std::size_t byteSize() const { return decimalDigits(length_) + 1 + bytes_.size(); }
-  void writeTo(LineWriter& out) const {
-    out.decimal(length_);
-    out.put(':');
-    out.put(bytes_);
+  void flush() {
+    hash_.update(chunk_, used_);
+    used_ = 0;
   }
 
- private:
-  std::string encoded_;
-  std::string_view bytes_;
-  std::size_t length_;
+  Sha256Stream hash_;
+  char chunk_[kChunk];
+  std::size_t used_ = 0;
+  std::string large_;  // one line longer than a chunk
+  bool inLarge_ = false;
 };
 
-void appendLine(std::string& out, std::string_view line) {
-  out.push_back('|');
-  appendAsciiPiece(out, line);  // option lines are ASCII
+void appendLine(DigestWriter& out, std::string_view line) {
+  char* p = out.reserve(line.size() + 24);
+  *p++ = '|';
+  p = writeDecimal(p, line.size());  // option lines are ASCII
+  *p++ = ':';
+  out.commit(writeText(p, line));
 }
 }  // namespace
 
 Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options) {
-  thread_local std::string text;
-  thread_local std::string weight;
-  text.clear();
-  text.append(kWinnersDomain);
+  DigestWriter out;
+  out.append(kWinnersDomain);
   for (const DrawEntry& e : entries) {
-    weight.clear();
-    if (e.weight) {
-      appendJsNumber(weight, *e.weight);
-    } else {
-      weight.push_back('1');
-    }
-    const PieceText id(e.id);
-    const PieceText label(e.text);
-    const std::size_t weightPiece = decimalDigits(weight.size()) + 1 + weight.size();
+    char weight[32];
+    const std::size_t weightLength = writeWeight(weight, e.weight);
+    const TextShape id = shapeOf(e.id);
+    const TextShape label = shapeOf(e.text);
     const std::string_view enabled = e.enabled ? "|4:true" : "|5:false";
-    const std::size_t lineLength =
-        id.units() + 1 + label.units() + 1 + weightPiece + enabled.size();
-    const std::size_t lineBytes =
-        id.byteSize() + 1 + label.byteSize() + 1 + weightPiece + enabled.size();
-
-    const std::size_t start = text.size();
-    text.resize(start + 1 + decimalDigits(lineLength) + 1 + lineBytes);
-    LineWriter out(text.data() + start);
-    out.put('|');
-    out.decimal(lineLength);
-    out.put(':');
-    id.writeTo(out);
-    out.put('|');
-    label.writeTo(out);
-    out.put('|');
-    out.decimal(weight.size());
-    out.put(':');
-    out.put(weight);  // numbers are ASCII
-    out.put(enabled);
+    // "{id length}:{id}|{text length}:{text}|{weight length}:{weight}|4:true", in UTF-16 units.
+    const std::size_t lineUnits = decimalDigits(id.units) + 1 + id.units + 1 +
+                                  decimalDigits(label.units) + 1 + label.units + 1 +
+                                  decimalDigits(weightLength) + 1 + weightLength + enabled.size();
+    // Encoding never lengthens a text; each number takes at most 20 digits.
+    char* p = out.reserve(e.id.size() + e.text.size() + weightLength + 128);
+    *p++ = '|';
+    p = writeDecimal(p, lineUnits);
+    *p++ = ':';
+    p = writeDecimal(p, id.units);
+    *p++ = ':';
+    p = writeShaped(p, e.id, id);
+    *p++ = '|';
+    p = writeDecimal(p, label.units);
+    *p++ = ':';
+    p = writeShaped(p, e.text, label);
+    *p++ = '|';
+    p = writeDecimal(p, weightLength);
+    *p++ = ':';
+    p = writeText(p, std::string_view(weight, weightLength));
+    out.commit(writeText(p, enabled));
   }
-  appendLine(text, options.weighted ? "weighted=true" : "weighted=false");
-  weight.assign("count=");
-  appendJsNumber(weight, normaliseWinnerCount(options.winnerCount));
-  appendLine(text, weight);
-  appendLine(text, options.allowRepeats ? "repeats=true" : "repeats=false");
-  return sha256(text);
+  appendLine(out, options.weighted ? "weighted=true" : "weighted=false");
+  std::string count = "count=";
+  appendJsNumber(count, normaliseWinnerCount(options.winnerCount));
+  appendLine(out, count);
+  appendLine(out, options.allowRepeats ? "repeats=true" : "repeats=false");
+  return out.finish();
 }
 
 std::vector<std::string> teamsLines(const std::vector<std::string>& names, double teamCount) {

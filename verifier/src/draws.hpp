@@ -41,6 +41,9 @@ bool isEligible(const DrawEntry& entry);
 // Winners as indexes into `entries`, in draw order.
 std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEntry>& entries,
                                      const WinnerOptions& options);
+// The same into `winners`, reusing its room.
+void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
+                     const WinnerOptions& options, std::vector<std::size_t>& winners);
 std::vector<std::vector<std::string>> drawTeams(ByteView witness,
                                                 const std::vector<std::string>& names,
                                                 double teamCount);

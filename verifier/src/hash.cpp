@@ -1,7 +1,5 @@
 #include "hash.hpp"
 
-#include <openssl/crypto.h>
-
 #include <cstring>
 
 namespace turnaki {
@@ -15,17 +13,54 @@ std::uint64_t paddedBlocks(std::size_t n) { return (n + 9 + 63) / 64; }
 
 std::uint64_t sha256Compressions() { return compressions; }
 
+void padLastBlock(std::uint8_t* block, std::size_t tail, std::uint64_t total) {
+  block[tail] = 0x80;
+  std::memset(block + tail + 1, 0, 56 - tail - 1);
+  const std::uint64_t bits = total * 8;
+  for (int i = 0; i < 8; ++i) block[63 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+namespace {
+// The digest of a state: its eight words, big-endian.
+void writeDigest(std::uint8_t* out, const SHA256_CTX& ctx) {
+  for (int i = 0; i < 8; ++i) {
+    const std::uint32_t h = __builtin_bswap32(static_cast<std::uint32_t>(ctx.h[i]));
+    std::memcpy(out + 4 * i, &h, 4);
+  }
+}
+
+Digest digestOf(const SHA256_CTX& ctx) {
+  Digest out;
+  writeDigest(out.data(), ctx);
+  return out;
+}
+}  // namespace
+
 Digest sha256(ByteView data) {
   compressions += paddedBlocks(data.size());
-  Digest out{};
   SHA256_CTX ctx;
   SHA256_Init(&ctx);
+  if (data.size() <= 55) {  // one block, as a witness's commitment is
+    std::array<std::uint8_t, 64> block;
+    if (!data.empty()) std::memcpy(block.data(), data.data(), data.size());
+    padLastBlock(block.data(), data.size(), data.size());
+    SHA256_Transform(&ctx, block.data());
+    return digestOf(ctx);
+  }
+  Digest out{};
   SHA256_Update(&ctx, data.data(), data.size());
   SHA256_Final(out.data(), &ctx);
   return out;
 }
 
 Digest sha256(std::string_view data) { return sha256(asBytes(data)); }
+
+Digest Sha256Stream::finish() {
+  compressions += paddedBlocks(size_);
+  Digest out{};
+  SHA256_Final(out.data(), &ctx_);
+  return out;
+}
 
 HmacSha256::HmacSha256(ByteView key) {
   constexpr std::size_t kBlock = 64;
@@ -43,8 +78,8 @@ HmacSha256::HmacSha256(ByteView key) {
   for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x5c;
   SHA256_Init(&outer_);
   SHA256_Update(&outer_, pad.data(), kBlock);
-  OPENSSL_cleanse(padded.data(), padded.size());
-  OPENSSL_cleanse(pad.data(), pad.size());
+  // No cleansing of the pads: the key is a draw's witness, which its record publishes.
+  padLastBlock(outerBlock_.data(), 32, 64 + 32);
   compressions += 2;
 }
 
@@ -60,6 +95,18 @@ Digest HmacSha256::mac(ByteView message) const {
   SHA256_Update(&ctx, innerHash.data(), innerHash.size());
   SHA256_Final(out.data(), &ctx);
   return out;
+}
+
+Digest HmacSha256::macOfPaddedBlock(const std::uint8_t* block) const {
+  compressions += 2;
+  SHA256_CTX ctx;
+  std::memcpy(ctx.h, inner_.h, sizeof ctx.h);
+  SHA256_Transform(&ctx, block);
+  std::array<std::uint8_t, 64> outerBlock = outerBlock_;
+  writeDigest(outerBlock.data(), ctx);
+  std::memcpy(ctx.h, outer_.h, sizeof ctx.h);
+  SHA256_Transform(&ctx, outerBlock.data());
+  return digestOf(ctx);
 }
 
 Digest hmacSha256(ByteView key, ByteView message) { return HmacSha256(key).mac(message); }
@@ -119,13 +166,25 @@ bool fromHex32(std::string_view text, Digest& out) {
   return bad >= 0;
 }
 
+namespace {
+// Each byte's two lowercase hex digits.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+  std::array<std::array<char, 2>, 256> t{};
+  constexpr char kDigits[] = "0123456789abcdef";
+  for (std::size_t b = 0; b < 256; ++b) t[b] = {kDigits[b >> 4], kDigits[b & 15]};
+  return t;
+}();
+}  // namespace
+
 bool isLowerHexOf(std::string_view text, ByteView bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   if (text.size() != bytes.size() * 2) return false;
+  if (bytes.size() == 32) {  // digests: written out whole, compared in one go
+    char hex[64];
+    for (std::size_t i = 0; i < 32; ++i) std::memcpy(hex + 2 * i, kHexPairs[bytes[i]].data(), 2);
+    return std::memcmp(hex, text.data(), 64) == 0;
+  }
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (text[2 * i] != kDigits[bytes[i] >> 4] || text[2 * i + 1] != kDigits[bytes[i] & 15]) {
-      return false;
-    }
+    if (std::memcmp(text.data() + 2 * i, kHexPairs[bytes[i]].data(), 2) != 0) return false;
   }
   return true;
 }

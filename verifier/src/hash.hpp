@@ -24,17 +24,41 @@ std::uint64_t sha256Compressions();
 Digest sha256(std::string_view data);
 Digest hmacSha256(ByteView key, ByteView message);
 
+// SHA-256 fed piece by piece.
+class Sha256Stream {
+ public:
+  Sha256Stream() { SHA256_Init(&ctx_); }
+  void update(const void* data, std::size_t n) {
+    SHA256_Update(&ctx_, data, n);
+    size_ += n;
+  }
+  Digest finish();
+
+ private:
+  SHA256_CTX ctx_{};
+  std::uint64_t size_ = 0;
+};
+
 // HMAC-SHA-256 with the padded key's two hash states computed once, so that a stream pays two
 // compressions per block instead of four.
 class HmacSha256 {
  public:
   explicit HmacSha256(ByteView key);
   Digest mac(ByteView message) const;
+  // The MAC of a message of at most 55 bytes laid out by padLastBlock as the inner hash's last
+  // block (its length counting the 64-byte pad before it): one compression per hash, none of the
+  // buffering of SHA256_Update and SHA256_Final. The stream's blocks take this path.
+  Digest macOfPaddedBlock(const std::uint8_t* block) const;
 
  private:
   SHA256_CTX inner_{};
   SHA256_CTX outer_{};
+  std::array<std::uint8_t, 64> outerBlock_{};  // the outer hash's padding, laid out once
 };
+
+// Lays out a message's last 64-byte block: its `tail` bytes (at most 55) are already at the start;
+// adds 0x80, zeros and the bit length of all `total` bytes hashed, pad blocks included.
+void padLastBlock(std::uint8_t* block, std::size_t tail, std::uint64_t total);
 
 std::string toHex(ByteView bytes);
 void appendHex(std::string& out, ByteView bytes);

@@ -24,8 +24,9 @@ DrawStream::DrawStream(ByteView witness, std::string_view domain) : key_(witness
   if (hasLoneSurrogate(domain)) encoded = utf8Encode(domain);
   const std::string_view domainBytes = encoded.empty() ? domain : std::string_view(encoded);
   messageLength_ = domainBytes.size() + 4;
-  if (messageLength_ <= shortMessage_.size()) {
-    std::copy(domainBytes.begin(), domainBytes.end(), shortMessage_.begin());
+  if (messageLength_ <= 55) {
+    std::copy(domainBytes.begin(), domainBytes.end(), paddedMessage_.begin());
+    padLastBlock(paddedMessage_.data(), messageLength_, 64 + messageLength_);
   } else {
     message_.assign(domainBytes.begin(), domainBytes.end());
     message_.resize(messageLength_);
@@ -33,13 +34,13 @@ DrawStream::DrawStream(ByteView witness, std::string_view domain) : key_(witness
 }
 
 void DrawStream::advance() {
-  std::uint8_t* message = message_.empty() ? shortMessage_.data() : message_.data();
+  std::uint8_t* message = message_.empty() ? paddedMessage_.data() : message_.data();
   const std::size_t n = messageLength_;
   message[n - 4] = static_cast<std::uint8_t>(counter_ >> 24);
   message[n - 3] = static_cast<std::uint8_t>(counter_ >> 16);
   message[n - 2] = static_cast<std::uint8_t>(counter_ >> 8);
   message[n - 1] = static_cast<std::uint8_t>(counter_);
-  block_ = key_.mac(ByteView(message, n));
+  block_ = message_.empty() ? key_.macOfPaddedBlock(message) : key_.mac(ByteView(message, n));
   offset_ = 0;
   ++counter_;
 }
@@ -76,16 +77,20 @@ double DrawStream::nextBelow(double bound) {
                     jsNumberToString(bound) + ".");
   }
   const auto b = static_cast<std::uint64_t>(bound);
-  const std::uint64_t limit = acceptLimit(b);
-  std::uint64_t r = 0;
   if (b > 4294967295u) {
+    const std::uint64_t limit = acceptLimit(b);
+    std::uint64_t r = 0;
     do r = nextUint53();
     while (r >= limit);
-  } else {
-    do r = nextUint32();
-    while (r >= limit);
+    return static_cast<double>(r % b);
   }
-  return static_cast<double>(r % b);
+  // 32-bit division: the usual bounds are small, and this is the draw's inner loop.
+  const auto b32 = static_cast<std::uint32_t>(b);
+  const std::uint32_t limit = 4294967295u - 4294967295u % b32;
+  std::uint32_t r = 0;
+  do r = nextUint32();
+  while (r >= limit);
+  return static_cast<double>(r % b32);
 }
 
 std::uint64_t DrawStream::acceptLimit(std::uint64_t bound) {

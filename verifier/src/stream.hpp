@@ -50,7 +50,9 @@ class DrawStream {
 
   HmacSha256 key_;
   std::vector<std::uint8_t> message_;  // domain bytes followed by the 4-byte counter, when long
-  std::array<std::uint8_t, 64> shortMessage_{};  // the same for domains up to 60 bytes
+  // The same for domains up to 51 bytes, laid out as the inner hash's last block (padding and
+  // length included), so that only the counter changes from block to block.
+  std::array<std::uint8_t, 64> paddedMessage_{};
   std::size_t messageLength_ = 0;
   Digest block_{};
   std::size_t offset_ = block_.size();  // the empty initial block

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace turnaki {
 
@@ -79,6 +80,18 @@ void appendUtf8Encoded(std::string& out, std::string_view text) {
     i += 2;
   }
   if (done < text.size()) out.append(text.substr(done));
+}
+
+char* writeUtf8Encoded(char* out, std::string_view text) {
+  // A lone surrogate's three WTF-8 bytes become the three bytes of U+FFFD.
+  std::memcpy(out, text.data(), text.size());
+  for (std::size_t i = text.find('\xED'); i != std::string_view::npos;
+       i = text.find('\xED', i + 1)) {
+    if (!isLoneSurrogateAt(text, i)) continue;
+    std::memcpy(out + i, "\xEF\xBF\xBD", 3);
+    i += 2;
+  }
+  return out + text.size();
 }
 
 std::string utf8Encode(std::string_view text) {

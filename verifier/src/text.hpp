@@ -19,6 +19,8 @@ std::size_t utf16Length(std::string_view text);
 // UTF-8 bytes of the text with every unpaired surrogate written as U+FFFD.
 void appendUtf8Encoded(std::string& out, std::string_view text);
 std::string utf8Encode(std::string_view text);
+// The same into room for text.size() bytes (the encoded form is never longer); returns the end.
+char* writeUtf8Encoded(char* out, std::string_view text);
 bool hasLoneSurrogate(std::string_view text);
 
 // True when the text holds nothing but the white space JavaScript's trim() removes.

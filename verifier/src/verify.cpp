@@ -1,5 +1,6 @@
 #include "verify.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "stream.hpp"
@@ -171,7 +172,8 @@ RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness,
   try {
     if (record.domain == kWinnersDomain) {
       // Compare the winners' ids in place; the texts are only copied to report a difference.
-      const auto winners = drawWinners(witness, inputs.entries, inputs.options);
+      thread_local std::vector<std::size_t> winners;
+      drawWinnersInto(witness, inputs.entries, inputs.options, winners);
       bool same = winners.size() == record.outcome.size();
       for (std::size_t k = 0; same && k < winners.size(); ++k) {
         same = inputs.entries[winners[k]].id == record.outcome[k];
@@ -194,10 +196,26 @@ RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness,
     return {kCheckOutcome, false, e.what()};
   }
 }
+// Asks for the memory a replay reads before it starts: a record and its inputs are spread over a
+// handful of heap blocks, and a run over many cases finds them out of cache. Reading them one by
+// one, hashing in between, would wait for each in turn.
+void prefetchCase(const DrawRecord& record, const ReplayInputs& inputs) {
+  constexpr std::size_t kLine = 64;
+  __builtin_prefetch(record.domain.data());
+  __builtin_prefetch(record.witness.data());
+  __builtin_prefetch(record.inputDigest.data());
+  __builtin_prefetch(record.commitment.data());
+  __builtin_prefetch(record.outcome.data());
+  const auto* entries = reinterpret_cast<const char*>(inputs.entries.data());
+  const std::size_t bytes = std::min<std::size_t>(inputs.entries.size() * sizeof(DrawEntry), 2048);
+  for (std::size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(entries + at);
+}
+
 }  // namespace
 
 RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
                          const std::optional<std::string>& publishedCommitment) {
+  prefetchCase(record, inputs);
   if (!isReplayable(record.domain)) {
     return finish({{kCheckDomain, false, "no replay is registered for " + record.domain}});
   }
@@ -208,6 +226,9 @@ RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
   checks.reserve(7);
   checks.push_back(engineCheck(record));
   const std::optional<Digest> witness = witnessCheck(record, checks);
+  // The witness's hash first: it needs nothing else while the inputs arrive from memory.
+  const std::optional<Digest> witnessHash =
+      witness ? std::optional<Digest>(sha256(*witness)) : std::nullopt;
 
   const Digest digest =
       record.domain == kWinnersDomain
@@ -220,11 +241,11 @@ RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
                                       "the entries or parameters differ from those drawn")});
 
   if (witness) {
-    checks.push_back(commitmentCheck(record, *witness));
+    checks.push_back(
+        {kCheckCommitment, isLowerHexOf(record.commitment, *witnessHash), std::nullopt});
     if (publishedCommitment) {
       const std::optional<Bytes> published = fromHex(*publishedCommitment);
-      const Digest actual = sha256(*witness);
-      checks.push_back({kCheckPublished, published && constantTimeEqual(*published, actual),
+      checks.push_back({kCheckPublished, published && constantTimeEqual(*published, *witnessHash),
                         "this is what proves the draw was not re-rolled"});
     }
     checks.push_back(outcomeCheck(record, *witness, inputs));

@@ -105,6 +105,33 @@ std::variant<std::vector<std::size_t>, std::string> plainWinners(
   return winners;
 }
 
+TEST(Draws, InputDigestWrittenInPlaceMatchesTheCanonicalLines) {
+  // Texts beyond the hash's write chunk, emoji, lone surrogates (WTF-8), every kind of weight,
+  // and enough entries to fill several chunks.
+  const std::string lone =
+      "a\xED\xA0\x80"
+      "b";
+  std::vector<DrawEntry> entries = {{"big", std::string(20000, 'x'), 2.5, true},
+                                    {"\xF0\x9F\x8E\x89", "party \xF0\x9F\x8E\x89", 1e21, false},
+                                    {lone, lone + lone, std::nullopt, true},
+                                    {"", "", 0.0004, true},
+                                    {"\xED\x9F\xBF", "\xC3\xA9t\xC3\xA9", -3, true}};
+  for (int i = 0; i < 2000; ++i) {
+    const std::string n = std::to_string(i);
+    entries.push_back(
+        {std::string("e").append(n), std::string("Entry ").append(n), i * 0.5, i % 3 != 0});
+  }
+  for (const WinnerOptions options :
+       {WinnerOptions{true, 2.9, false}, WinnerOptions{false, 1e300, true}}) {
+    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, entries.size()}) {
+      const std::vector<DrawEntry> list(entries.begin(), entries.begin() + static_cast<long>(n));
+      EXPECT_EQ(winnersInputDigest(list, options),
+                inputDigestBytes(kWinnersDomain, winnersLines(list, options)))
+          << n;
+    }
+  }
+}
+
 TEST(Draws, WinnersAgreeWithThePlainWalkOverAShrinkingPool) {
   std::mt19937 random(19);
   const auto below = [&](std::size_t n) {

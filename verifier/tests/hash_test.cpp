@@ -14,6 +14,30 @@ TEST(Hash, Sha256KnownDigests) {
             "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
+TEST(Hash, Sha256AgreesWithOpenSslAroundTheOneBlockLimit) {
+  for (std::size_t n = 0; n <= 130; ++n) {
+    std::string data(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) data[i] = static_cast<char>(i * 7 + 3);
+    Digest expected{};
+    unsigned int length = 0;
+    EVP_Digest(data.data(), n, expected.data(), &length, EVP_sha256(), nullptr);
+    EXPECT_EQ(sha256(data), expected) << n;
+  }
+}
+
+TEST(Hash, PaddedBlockMacAgreesWithTheGeneralOne) {
+  const Bytes key(32, 0x42);
+  const HmacSha256 mac(key);
+  for (std::size_t n : {0u, 1u, 22u, 54u, 55u}) {
+    Bytes message(n);
+    for (std::size_t i = 0; i < n; ++i) message[i] = static_cast<std::uint8_t>(200 - i);
+    std::array<std::uint8_t, 64> block{};
+    std::copy(message.begin(), message.end(), block.begin());
+    padLastBlock(block.data(), n, 64 + n);
+    EXPECT_EQ(mac.macOfPaddedBlock(block.data()), mac.mac(message)) << n;
+  }
+}
+
 TEST(Hash, HmacMatchesRfc4231) {
   const Bytes key1(20, 0x0b);
   EXPECT_EQ(toHex(hmacSha256(key1, asBytes("Hi There"))),
