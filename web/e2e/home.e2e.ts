@@ -296,3 +296,19 @@ describe("release splash", () => {
     await page.getByRole("dialog", { name: "Turnaki V9" }).waitFor();
   });
 });
+
+describe("shortcuts", () => {
+  test("the shortcuts panel searches the pages this build has and opens them in the app", async () => {
+    const page = await openPage("/");
+    await page.getByRole("button", { name: "Shortcuts", exact: true }).click();
+    const panel = page.getByRole("dialog", { name: "Shortcuts" });
+    const titles = () => panel.locator(".shortcut-title").allTextContents();
+    await expect.poll(titles).toEqual(expect.arrayContaining(["Wheel Spin", "Teams", "Questions"]));
+    expect(await titles()).not.toContain("Live wheel");
+    await panel.getByRole("searchbox", { name: "Search shortcuts" }).fill("fair teams");
+    await expect.poll(titles).toEqual(["Teams"]);
+    await panel.getByRole("link", { name: /Teams/ }).click();
+    await expect.poll(() => pathOf(page)).toBe("/en-gb/teams");
+    expect(await panel.count()).toBe(0);
+  });
+});

@@ -48,6 +48,10 @@ const LazyWhatsNew = lazy(() =>
   import("../notices/WhatsNewPanel").then((module) => ({ default: module.WhatsNewPanel })),
 );
 
+const LazyShortcuts = lazy(() =>
+  import("./ShortcutsPanel").then((module) => ({ default: module.ShortcutsPanel })),
+);
+
 interface Tile {
   readonly target: string;
   readonly icon: LucideIcon;
@@ -215,7 +219,8 @@ export function HomePage() {
   const theme = useTheme();
   const openSettings = useNavigation((state) => state.setSettingsOpen);
   const openSplash = useSplash((state) => state.open);
-  const [whatsNew, setWhatsNew] = useState(false);
+  const [panel, setPanel] = useState<"whatsNew" | "shortcuts" | undefined>(undefined);
+  const closePanel = () => setPanel(undefined);
   const work = useMemo(() => readSavedWork(readLocalStorage), []);
   const recent = recentItems(work);
   const saved = homeWheel(work);
@@ -398,8 +403,11 @@ export function HomePage() {
 
       <footer className="home-footer">
         <nav aria-label={t("home.footerLabel")}>
-          <button type="button" className="link-button" onClick={() => setWhatsNew(true)}>
+          <button type="button" className="link-button" onClick={() => setPanel("whatsNew")}>
             {t("common.whatsNew")}
+          </button>
+          <button type="button" className="link-button" onClick={() => setPanel("shortcuts")}>
+            {t("menu.shortcuts")}
           </button>
           {FOOTER_LINKS.map(([path, key]) => (
             <a key={path} href={localiseLink(path)}>
@@ -410,11 +418,10 @@ export function HomePage() {
         <p>Turnaki {APP_VERSION}</p>
       </footer>
       <WelcomeNote />
-      {whatsNew && (
-        <Suspense fallback={null}>
-          <LazyWhatsNew onClose={() => setWhatsNew(false)} />
-        </Suspense>
-      )}
+      <Suspense fallback={null}>
+        {panel === "whatsNew" && <LazyWhatsNew onClose={closePanel} />}
+        {panel === "shortcuts" && <LazyShortcuts onClose={closePanel} />}
+      </Suspense>
     </div>
   );
 }
