@@ -139,6 +139,25 @@ test("a large list is virtualised, without drag handles, with its note", async (
   expect((await area.inputValue()).split("\n").slice(0, 2)).toEqual(["Added", "Name 2001"]);
 });
 
+test("a preset starts a new wheel with its palette and entries; a second one gets a unique title", async () => {
+  const page = await openStudio();
+  if ((await page.locator("[data-testid=settings-panel]").count()) === 0) {
+    await page.click("[data-testid=settings-toggle]");
+  }
+  const countries = page.locator('[data-testid=presets] [data-preset="countries"]');
+  await countries.click();
+  await page.waitForSelector('.wheel-canvas[data-slices="12"]');
+  expect(await page.locator(".wheel-studio__title").textContent()).toBe("Countries");
+  await countries.click();
+  await expect.poll(() => page.locator(".wheel-studio__title").textContent()).toBe("Countries 2");
+  await page.locator('[data-testid=presets] [data-preset="raffle-draw"]').click();
+  await page.waitForSelector('.wheel-canvas[data-slices="8"]');
+  await page.click("[data-testid=view-list]");
+  expect((await page.locator("[data-testid=entries-text]").inputValue()).split("\n")[0]).toBe(
+    "Ticket A",
+  );
+});
+
 test("a backup exported from one profile imports into a fresh one and its receipts check", async () => {
   const page = await openStudio();
   await typeEntries(page, ["Ann", "Bo", "Cy", "Di"]);

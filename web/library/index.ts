@@ -87,3 +87,4 @@ export {
   type CardSyncState,
 } from "./page/cards";
 export { openCloudItem, reloadCloudList } from "./page/libraryActions";
+export * from "./templates";

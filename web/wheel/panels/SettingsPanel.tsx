@@ -16,6 +16,7 @@ import { FolderSection } from "./sections/FolderSection";
 import { HistorySection } from "./sections/HistorySection";
 import { LookSection } from "./sections/LookSection";
 import { PalettesSection } from "./sections/PalettesSection";
+import { PresetsSection } from "./sections/PresetsSection";
 import { WheelSection } from "./sections/WheelSection";
 
 const TITLE_KEYS: Readonly<Record<SectionId, string>> = {
@@ -31,7 +32,7 @@ const TITLE_KEYS: Readonly<Record<SectionId, string>> = {
   folder: "settings.folder",
 };
 
-/** The sections this studio offers; the stream overlay and presets arrive with their tools. */
+/** The sections this studio offers; the stream overlay's arrives with the overlay itself. */
 function sectionBody(id: SectionId, wheel: Wheel): ReactNode | null {
   switch (id) {
     case "palettes":
@@ -46,6 +47,8 @@ function sectionBody(id: SectionId, wheel: Wheel): ReactNode | null {
       return <SoundSection wheel={wheel} />;
     case "accessibility":
       return <AccessibilitySection />;
+    case "presets":
+      return <PresetsSection />;
     case "history":
       return <HistorySection wheel={wheel} />;
     case "folder":
@@ -62,6 +65,7 @@ const OFFERED: readonly SectionId[] = [
   "background",
   "sound",
   "accessibility",
+  "presets",
   "history",
   "folder",
 ];

@@ -1,5 +1,6 @@
 import { describe, expect, test } from "vitest";
-import { newWheel, type HistoryEntry, type Wheel } from "../documents";
+import { WHEEL_PRESETS } from "../../library";
+import { BUILT_IN_PALETTES, newWheel, type HistoryEntry, type Wheel } from "../documents";
 import {
   chanceDigits,
   duplicateCount,
@@ -207,5 +208,24 @@ describe("entry figures", () => {
     [100_000, 100],
   ])("a list of %i entries shows in %i page(s)", (count, pages) => {
     expect(listPages(count)).toBe(pages);
+  });
+});
+
+describe("presets", () => {
+  test("each preset has a distinct id, a built-in palette and its entries", () => {
+    expect(new Set(WHEEL_PRESETS.map((p) => p.id)).size).toBe(WHEEL_PRESETS.length);
+    expect(WHEEL_PRESETS).toHaveLength(22);
+    const known = new Set(BUILT_IN_PALETTES.map((p) => p.id));
+    for (const p of WHEEL_PRESETS) {
+      expect(known.has(p.paletteId), p.id).toBe(true);
+      expect(p.entries.length, p.id).toBeGreaterThanOrEqual(6);
+      expect(p.entries.every((e) => e.trim() === e && e !== "")).toBe(true);
+    }
+    const byId = (id: string) => WHEEL_PRESETS.find((p) => p.id === id)?.entries;
+    expect([byId("giveaway-wheel")?.[0], byId("giveaway-wheel")?.at(-1)]).toEqual([
+      "Entry 001",
+      "Entry 010",
+    ]);
+    expect(byId("raffle-draw")).toEqual([..."ABCDEFGH"].map((l) => `Ticket ${l}`));
   });
 });

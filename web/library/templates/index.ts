@@ -1,0 +1,2 @@
+// Ready-made starting points for new documents.
+export { WHEEL_PRESETS, type WheelPreset } from "./builtinPresets";
