@@ -35,6 +35,16 @@ const status = (page: Page) => page.getByTestId("account-status").first();
 const alert = (page: Page) => page.getByTestId("account-alert").first();
 const atHome = (url: URL) => url.pathname === "/" || url.pathname === "/en-gb";
 
+/** The status of a password sign-in straight at the backend: 200 signed in, 400 refused. */
+async function passwordSignIn(email: string, password: string): Promise<number> {
+  const res = await fetch(`${site.url}/auth/v1/token?grant_type=password`, {
+    method: "POST",
+    headers: { apikey: site.server.anonKey, "content-type": "application/json" },
+    body: JSON.stringify({ email, password }),
+  });
+  return res.status;
+}
+
 async function profileRows(username: string) {
   const { data, error } = await serviceClient(site.server)
     .from("profiles")
@@ -183,6 +193,12 @@ describe("an account from sign-up to deletion", () => {
     await page.waitForURL(/\/library$/);
 
     // Delete the account: its rows and its sign-in are gone.
+    const admin = serviceClient(site.server);
+    const userId = (await profileRows("amy_e2e"))[0]?.id as string;
+    const saved = await admin
+      .from("saved_items")
+      .insert({ owner_id: userId, type: "wheel", title: "Kept in the cloud", config: {} });
+    expect(saved.error).toBeNull();
     await page.goto(new URL("/profile/edit", site.url).href);
     await page.getByRole("button", { name: "Delete account" }).click();
     const dialog = page.getByTestId("delete-account-dialog");
@@ -191,8 +207,10 @@ describe("an account from sign-up to deletion", () => {
     await page.getByText("Account deleted").waitFor();
     await page.waitForURL(atHome);
     expect(await profileRows("amy_e2e")).toEqual([]);
-    const users = await serviceClient(site.server).auth.admin.listUsers();
-    expect(users.data.users.some((user) => user.email === email)).toBe(false);
+    const left = await admin.from("saved_items").select("id").eq("owner_id", userId);
+    expect(left.error).toBeNull();
+    expect(left.data).toEqual([]);
+    expect(await passwordSignIn(email, password)).toBe(400);
     await page.context().close();
   });
 });
@@ -234,11 +252,49 @@ describe("links back from e-mail", () => {
       .toBe("Password updated. Taking you to your library…");
     await page.waitForURL(/\/library$/);
 
-    const check = await client(site.server).auth.signInWithPassword({
-      email,
-      password: "second password",
-    });
-    expect(check.error).toBeNull();
+    expect(await passwordSignIn(email, "second password")).toBe(200);
+    expect(await passwordSignIn(email, "first password")).toBe(400);
+    await page.context().close();
+  });
+
+  it("signs in by an e-mailed link, then moves the account to a new address", async () => {
+    const email = uniqueEmail("link");
+    const sb = client(site.server);
+    expect((await sb.auth.signUp({ email, password: "first password" })).error).toBeNull();
+    await openLink(lastLink(site.server.dataDir, email));
+
+    const page = await open("/login");
+    await page.getByRole("button", { name: "Email me a sign-in link" }).click();
+    await expect.poll(() => alert(page).textContent()).toBe("Enter your email address first.");
+    await page.getByLabel("Email").fill(`  ${email} `);
+    await page.getByRole("button", { name: "Email me a sign-in link" }).click();
+    await expect
+      .poll(() => status(page).textContent())
+      .toBe("Magic sign-in link sent. Check your email to finish signing in.");
+    await page.goto(lastLink(site.server.dataDir, email));
+    await page.getByRole("heading", { name: "You're signed in" }).waitFor();
+
+    const moved = uniqueEmail("moved");
+    await page.goto(new URL("/profile/edit", site.url).href);
+    await page.getByTestId("profile-form").waitFor();
+    await page.getByLabel("Email").fill(email);
+    await page.getByRole("button", { name: "Send confirmation" }).click();
+    await page
+      .getByTestId("account-alert")
+      .filter({ hasText: "Enter a different email address." })
+      .waitFor();
+    await page.getByLabel("Email").fill(moved);
+    await page.getByRole("button", { name: "Send confirmation" }).click();
+    await page
+      .getByTestId("account-status")
+      .filter({ hasText: "Confirmation links sent." })
+      .waitFor();
+    // Both addresses confirm the change: the old one by its link, the new one in this browser.
+    await openLink(lastLink(site.server.dataDir, email));
+    await page.goto(lastLink(site.server.dataDir, moved));
+    await page.getByRole("heading", { name: "Email updated" }).waitFor();
+    expect(await passwordSignIn(moved, "first password")).toBe(200);
+    expect(await passwordSignIn(email, "first password")).toBe(400);
     await page.context().close();
   });
 });

@@ -4,6 +4,7 @@ import {
   deleteAccountEndpoint,
   isGoogleAuthEnabled,
   isSupabaseConfigured,
+  mailRedirectTo,
   readBackendSettings,
 } from "./settings";
 
@@ -35,6 +36,16 @@ describe("backend settings", () => {
     );
     expect(authRedirectTo({ protocol: "turnaki:", host: "turnaki.localhost" })).toBe(
       "turnaki://turnaki.localhost/auth/callback",
+    );
+  });
+
+  it("sends mailed links to the public web site from the desktop program", () => {
+    const desktop = { protocol: "turnaki:", host: "turnaki.localhost" };
+    expect(mailRedirectTo(true, desktop, "https://public.example")).toBe(
+      "https://public.example/auth/callback",
+    );
+    expect(mailRedirectTo(false, { protocol: "http:", host: "127.0.0.1:4173" })).toBe(
+      "http://127.0.0.1:4173/auth/callback",
     );
   });
 

@@ -1,3 +1,5 @@
+import { PUBLIC_SITE_ORIGIN } from "../../base";
+
 /** The hosted backend's build settings: its address, public key and the cloud switch. */
 export interface BackendSettings {
   readonly url: string;
@@ -49,6 +51,18 @@ export function pageOrigin(location: Pick<Location, "protocol" | "host"> = windo
 /** Where e-mailed and Google links return: inside the desktop window, its private origin. */
 export function authRedirectTo(location?: Pick<Location, "protocol" | "host">): string {
   return `${pageOrigin(location)}/auth/callback`;
+}
+
+/**
+ * Where e-mailed links return. Mail is read in the system's browser, which cannot open the desktop
+ * program's private origin, so from the desktop program they return to the public web site.
+ */
+export function mailRedirectTo(
+  desktop: boolean,
+  location?: Pick<Location, "protocol" | "host">,
+  publicOrigin: string = PUBLIC_SITE_ORIGIN,
+): string {
+  return desktop ? `${publicOrigin}/auth/callback` : authRedirectTo(location);
 }
 
 /**

@@ -1,8 +1,10 @@
 import type { Session, SupabaseClient } from "@supabase/supabase-js";
+import { isDesktopHost } from "../../base";
 import { getBackendClient } from "../backend/client";
 import {
   BACKEND_SETTINGS,
   authRedirectTo,
+  mailRedirectTo,
   deleteAccountEndpoint,
   isSupabaseConfigured,
 } from "../backend/settings";
@@ -36,7 +38,7 @@ export async function signUpWithEmail(
   const { data, error } = await client.auth.signUp({
     email: email.trim(),
     password,
-    options: { emailRedirectTo: authRedirectTo(), data: metadata },
+    options: { emailRedirectTo: mailRedirectTo(isDesktopHost), data: metadata },
   });
   if (error) throw error;
   return { userId: data.user?.id ?? null, session: data.session };
@@ -53,7 +55,7 @@ export async function sendMagicLink(email: string): Promise<void> {
   const client = await requireClient();
   const { error } = await client.auth.signInWithOtp({
     email: email.trim(),
-    options: { emailRedirectTo: authRedirectTo(), shouldCreateUser: false },
+    options: { emailRedirectTo: mailRedirectTo(isDesktopHost), shouldCreateUser: false },
   });
   if (error) throw error;
 }
@@ -72,7 +74,7 @@ export async function changeEmail(newEmail: string): Promise<void> {
   const client = await requireClient();
   const { error } = await client.auth.updateUser(
     { email: newEmail.trim() },
-    { emailRedirectTo: authRedirectTo() },
+    { emailRedirectTo: mailRedirectTo(isDesktopHost) },
   );
   if (error) throw error;
 }
@@ -86,7 +88,7 @@ export async function updatePassword(password: string): Promise<void> {
 export async function resetPassword(email: string): Promise<void> {
   const client = await requireClient();
   const { error } = await client.auth.resetPasswordForEmail(email.trim(), {
-    redirectTo: authRedirectTo(),
+    redirectTo: mailRedirectTo(isDesktopHost),
   });
   if (error) throw error;
 }
