@@ -467,21 +467,30 @@ describe("import at sign-in", () => {
       is_archived: true,
     });
     dismissed = ["c"];
-    await engine.importAtSignIn();
+    // A flush asked for while the import runs waits for it.
+    wheels.add("local", "x");
+    cloud.hold();
+    const importing = engine.importAtSignIn();
+    const flushing = engine.flush();
+    await new Promise((r) => setTimeout(r, 0));
+    expect(cloud.calls).toEqual(["listItems"]);
+    cloud.release();
+    await Promise.all([importing, flushing]);
+    expect(cloud.calls.slice(0, 2)).toEqual(["listItems", "insertItem"]);
     expect(
       wheels
         .all()
         .map((d) => d.title)
         .sort(),
-    ).toEqual(["Class", "Reels"]);
+    ).toEqual(["Class", "Reels", "local"]);
     expect(teams.all()).toEqual([]);
     expect(wheels.adapter.pruneStarters).toHaveBeenCalledTimes(1);
     await engine.importAtSignIn();
-    expect(wheels.all()).toHaveLength(2);
+    expect(wheels.all()).toHaveLength(3);
     user = { id: "u2" };
     cloud.failNext();
     await engine.importAtSignIn();
     await engine.importAtSignIn();
-    expect(wheels.all()).toHaveLength(4);
+    expect(wheels.all()).toHaveLength(5);
   });
 });

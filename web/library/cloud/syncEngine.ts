@@ -234,6 +234,9 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
   }
 
   async function flush() {
+    // Nothing goes up while the account's items come down: an untouched starter document sent
+    // now would be kept instead of giving way to what the account already holds.
+    if (importing) await importing;
     const { online, autoSync } = state.getState();
     if (!signedIn() || !online || !autoSync) return;
     const syncing = state.getState().syncing;
@@ -265,7 +268,17 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
     return ok;
   }
 
-  async function importAtSignIn() {
+  let importing: Promise<void> | null = null;
+  function importAtSignIn(): Promise<void> {
+    if (importing) return importing.then(() => importAtSignIn());
+    const work = runImport().finally(() => {
+      if (importing === work) importing = null;
+    });
+    importing = work;
+    return work;
+  }
+
+  async function runImport() {
     const session = signedIn();
     if (!session || !state.getState().online || imported.has(session.user.id)) return;
     imported.add(session.user.id);

@@ -101,7 +101,7 @@ export function LibraryPage() {
   const selectedCards = shown.filter((c) => selected.has(c.key));
 
   return (
-    <main className="library-page" aria-labelledby="library-title">
+    <section className="library-page" aria-labelledby="library-title">
       <header className="library-page__header">
         <div>
           <h1 id="library-title" className="library-page__title">
@@ -340,7 +340,7 @@ export function LibraryPage() {
         </div>
       </Dialog>
       <HistoryDialog card={history} onClose={() => setHistory(null)} format={formatDateTime} />
-    </main>
+    </section>
   );
 }
 

@@ -76,6 +76,15 @@ describe("wheels and the cloud", () => {
     expect(added.config()).not.toHaveProperty("cloudId");
   });
 
+  it("gives an imported wheel its own title on a fresh device, where the starter gives way", () => {
+    const starter = store().wheels[0]!;
+    const item0 = item("c9", cloudWheel(starter.title, ["Amy"]), "u1", starter.title);
+    wheelCloudAdapter.importFromCloud(item0);
+    wheelCloudAdapter.pruneStarters();
+    expect(store().wheels.map((w) => [w.title, w.cloudId])).toEqual([[starter.title, "c9"]]);
+    expect(store().activeWheelId).toBe(store().wheels[0]!.id);
+  });
+
   it("marks an unlinked wheel device-only and clears that when linked again", () => {
     const w = store().createWheel("Class", ["Amy"]);
     store().setWheelCloudLink(w.id, { cloudId: "c1", cloudSyncedAt: "a", cloudUpdatedAt: "b" });

@@ -151,6 +151,13 @@ export interface WheelLibraryOperations {
 
 export type WheelLibraryState = PersistedWheelLibrary & StudioViewState & WheelLibraryOperations;
 
+/** A wheel never linked, filled, spun or edited: the starter a fresh device begins with. */
+function isUntouchedStarter(w: Wheel): boolean {
+  return (
+    !w.cloudId && w.entries.length === 0 && w.history.length === 0 && w.updatedAt === w.createdAt
+  );
+}
+
 function titlesExcept(wheels: readonly Wheel[], exceptId?: string): string[] {
   return wheels.filter((w) => w.id !== exceptId).map((w) => w.title);
 }
@@ -198,10 +205,11 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
     keepHistory: boolean,
     fallbackTitle: string,
     activate: boolean,
+    holdsTitle: (wheel: Wheel) => boolean = () => true,
   ) => {
     const wheel = normalizeWheel(raw);
     const wanted = wheel.title.trim() === "" ? fallbackTitle : wheel.title;
-    const title = uniqueWheelTitle(titlesExcept(get().wheels), wanted);
+    const title = uniqueWheelTitle(titlesExcept(get().wheels.filter(holdsTitle)), wanted);
     const now = nowIso();
     const copy = {
       ...withNewIds(wheel, keepHistory && wheel.history.length > 0, title),
@@ -251,6 +259,8 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
       true,
       options.fallbackTitle ?? "Shared wheel",
       options.quiet !== true && options.activate !== false,
+      // An untouched starter is pruned once something is linked: it does not take the title.
+      (w) => !isUntouchedStarter(w),
     );
     const link = { cloudId, cloudSyncedAt: added.updatedAt, cloudUpdatedAt };
     updateWheel(added.id, (w) => ({ ...w, ...link }));
@@ -402,12 +412,7 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
     pruneStarterWheels() {
       const { wheels, activeWheelId } = get();
       if (!wheels.some((w) => w.cloudId)) return;
-      const untouched = (w: Wheel) =>
-        !w.cloudId &&
-        w.entries.length === 0 &&
-        w.history.length === 0 &&
-        w.updatedAt === w.createdAt;
-      const kept = wheels.filter((w) => !untouched(w));
+      const kept = wheels.filter((w) => !isUntouchedStarter(w));
       if (kept.length === wheels.length) return;
       set({
         wheels: kept,

@@ -1,0 +1,165 @@
+// Cloud sync end to end: two browser contexts as two devices of one account, against a real
+// turnaki-server, editing the same wheel offline.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { createClient } from "@supabase/supabase-js";
+import type { BrowserContext, Page } from "playwright-core";
+import { launchBrowser, type TestBrowser } from "./support/browser";
+import { backendSite, type BackendSite } from "./support/backendSite";
+import { lastLink, openLink, uniqueEmail } from "../server-tests/support/server";
+
+let site: BackendSite;
+let browser: TestBrowser;
+
+beforeAll(async () => {
+  site = await backendSite();
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser?.close();
+  await site?.stop();
+});
+
+class NoWebSocket {
+  constructor() {
+    throw new Error("realtime is not used here");
+  }
+}
+
+/** Signs an account up, confirms it by the mailed link and returns its stored session entry. */
+async function account(): Promise<{ key: string; value: string }> {
+  const stored = new Map<string, string>();
+  const sb = createClient(site.url, site.server.anonKey, {
+    // Node 20 has no WebSocket and sync needs no realtime channel.
+    realtime: { transport: NoWebSocket as unknown as typeof WebSocket },
+    auth: {
+      persistSession: true,
+      autoRefreshToken: false,
+      detectSessionInUrl: false,
+      storage: {
+        getItem: (k) => stored.get(k) ?? null,
+        setItem: (k, v) => void stored.set(k, v),
+        removeItem: (k) => void stored.delete(k),
+      },
+    },
+  });
+  const email = uniqueEmail("sync");
+  const signUp = await sb.auth.signUp({ email, password: "secret-pass" });
+  expect(signUp.error).toBeNull();
+  await openLink(lastLink(site.server.dataDir, email));
+  const signIn = await sb.auth.signInWithPassword({ email, password: "secret-pass" });
+  expect(signIn.error).toBeNull();
+  const [entry] = [...stored.entries()].filter(([k]) => k.endsWith("-auth-token"));
+  if (!entry) throw new Error("no stored session");
+  return { key: entry[0], value: entry[1] };
+}
+
+/** A device: its own browser context, signed in as the account from the first page load on. */
+async function device(session: { key: string; value: string }): Promise<{
+  context: BrowserContext;
+  page: Page;
+}> {
+  const context = await browser.browser.newContext({ locale: "en-GB", serviceWorkers: "block" });
+  await context.addInitScript(
+    ([key, value]) => {
+      if (localStorage.getItem(key) === null) localStorage.setItem(key, value);
+      localStorage.setItem("turnaki:release-splash-seen-major:v1", "9");
+    },
+    [session.key, session.value] as const,
+  );
+  const page = await context.newPage();
+  await page.emulateMedia({ reducedMotion: "reduce" });
+  return { context, page };
+}
+
+interface StoredWheel {
+  title: string;
+  entries: { text: string }[];
+  cloudId?: string;
+}
+const storedWheels = (page: Page) =>
+  page.evaluate(() => {
+    const text = localStorage.getItem("turnaki:v12");
+    return (
+      text ? (JSON.parse(text) as { state: { wheels: StoredWheel[] } }).state.wheels : []
+    ).map((w) => ({
+      title: w.title,
+      texts: w.entries.map((e) => e.text).join(","),
+      linked: w.cloudId !== undefined,
+    }));
+  });
+
+async function typeEntries(page: Page, names: readonly string[]) {
+  const box = page.locator("[data-testid=entries-text]");
+  await box.waitFor();
+  await box.fill(names.join("\n"));
+  await box.blur();
+}
+
+const badge = (page: Page) => page.locator(".sync-badge");
+
+describe("two devices of one account", () => {
+  it("edit the same wheel offline: one ends with a conflicted copy and both keep every edit", async () => {
+    const session = await account();
+    const a = await device(session);
+    await a.page.goto(new URL("/wheelspin", site.url).href);
+    await typeEntries(a.page, ["Amy", "Ben"]);
+    // Signed in, the new wheel is sent; the badge settles on the cloud copy.
+    await a.page.locator('.sync-badge[data-status="synced"]').waitFor({ timeout: 30_000 });
+
+    // The second device imports it at sign-in, in place of its untouched starter wheel.
+    const b = await device(session);
+    await b.page.goto(new URL("/library", site.url).href);
+    const wheelCard = b.page.locator(".library-card[data-source=local]", { hasText: "Wheel" });
+    await expect
+      .poll(() => wheelCard.allTextContents())
+      .toEqual([expect.stringContaining("Synced")]);
+    expect(await b.page.locator(".library-card[data-source=cloud]").count()).toBe(0);
+    await expect
+      .poll(() => storedWheels(b.page), { timeout: 10_000 })
+      .toEqual([{ title: "New wheel", texts: "Amy,Ben", linked: true }]);
+
+    // Both go offline and edit the wheel.
+    await b.page.goto(new URL("/wheelspin", site.url).href);
+    for (const [d, name] of [
+      [a, "Cal"],
+      [b, "Dee"],
+    ] as const) {
+      await d.context.setOffline(true);
+      await typeEntries(d.page, ["Amy", "Ben", name]);
+      await expect
+        .poll(() => badge(d.page).getAttribute("data-status"), { timeout: 10_000 })
+        .toBe("offline");
+    }
+
+    // The first device back online wins; the second keeps its own edit as a conflicted copy.
+    await a.context.setOffline(false);
+    await a.page.locator('.sync-badge[data-status="synced"]').waitFor({ timeout: 30_000 });
+    await b.context.setOffline(false);
+    await b.page
+      .locator("[data-testid=toast]", { hasText: "changed on another device" })
+      .waitFor({ timeout: 30_000 });
+    await expect
+      .poll(() => storedWheels(b.page), { timeout: 10_000 })
+      .toEqual([
+        { title: "New wheel", texts: "Amy,Ben,Cal", linked: true },
+        { title: "New wheel (conflicted copy)", texts: "Amy,Ben,Dee", linked: false },
+      ]);
+
+    // The copy goes up as its own item by itself; the first device sees it at its next sign-in.
+    await expect
+      .poll(async () => (await storedWheels(b.page)).every((w) => w.linked), { timeout: 30_000 })
+      .toBe(true);
+    await b.page.goto(new URL("/library", site.url).href);
+    await b.page.getByRole("button", { name: "Sync all" }).click();
+    await b.page.locator("[data-testid=toast]", { hasText: "Library synced to cloud" }).waitFor();
+    await a.page.goto(new URL("/library", site.url).href);
+    await expect
+      .poll(async () => (await storedWheels(a.page)).map((w) => w.texts).sort(), {
+        timeout: 20_000,
+      })
+      .toEqual(["Amy,Ben,Cal", "Amy,Ben,Dee"]);
+    expect((await storedWheels(a.page)).every((w) => w.linked)).toBe(true);
+    await a.context.close();
+    await b.context.close();
+  });
+});
