@@ -11,17 +11,22 @@ import {
   serviceClient,
   uniqueEmail,
 } from "../server-tests/support/server";
+import { startFakeOidc, type FakeOidc } from "../server-tests/support/fakeOidc";
 
 let site: BackendSite;
 let browser: TestBrowser;
 
+let google: FakeOidc;
+
 beforeAll(async () => {
-  site = await backendSite();
+  google = await startFakeOidc();
+  site = await backendSite({ args: google.serverArgs, env: google.serverEnv });
   browser = await launchBrowser();
 });
 afterAll(async () => {
   await browser?.close();
   await site?.stop();
+  google?.close();
 });
 
 async function open(path: string): Promise<Page> {
@@ -295,6 +300,27 @@ describe("links back from e-mail", () => {
     await page.getByRole("heading", { name: "Email updated" }).waitFor();
     expect(await passwordSignIn(moved, "first password")).toBe(200);
     expect(await passwordSignIn(email, "first password")).toBe(400);
+    await page.context().close();
+  });
+});
+
+describe("Google sign-in", () => {
+  it("leaves for the provider and comes back signed in", async () => {
+    const email = uniqueEmail("google");
+    google.nextIdentity = { sub: "google-e2e", email, email_verified: true };
+    const register = await open("/register");
+    await register.getByRole("button", { name: "Sign up with Google" }).waitFor();
+    await register.context().close();
+
+    const page = await open("/login");
+    await page.getByRole("button", { name: "Continue with Google" }).click();
+    await page.waitForURL((url) => url.pathname.endsWith("/auth/callback"));
+    await page.getByRole("heading", { name: "You're signed in" }).waitFor();
+    await page.getByRole("link", { name: "Go to my Library" }).click();
+    await page.waitForURL(/\/library$/);
+    await page.goto(new URL("/login", site.url).href);
+    await page.getByRole("heading", { name: "Already signed in" }).waitFor();
+    await page.getByText(email).waitFor();
     await page.context().close();
   });
 });

@@ -44,11 +44,16 @@ export interface BackendSite {
   stop(): Promise<void>;
 }
 
-export async function backendSite(): Promise<BackendSite> {
+export async function backendSite(
+  options: { args?: readonly string[]; env?: Readonly<Record<string, string>> } = {},
+): Promise<BackendSite> {
   const dir = mkdtempSync(join(tmpdir(), "turnaki-backend-site-"));
   cpSync(join(webDir, "dist"), dir, { recursive: true });
   const baked = bakedBackend();
-  const server = await startServer({ args: ["--site", dir] });
+  const server = await startServer({
+    args: ["--site", dir, ...(options.args ?? [])],
+    env: options.env,
+  });
   if (replaceInScripts(dir, baked.url, server.url) === 0) {
     await server.stop();
     rmSync(dir, { recursive: true, force: true });
