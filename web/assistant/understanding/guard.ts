@@ -1,10 +1,10 @@
 // The safety guard: Quillo never forces, rigs, predicts, seeds or excludes a result, and never
 // announces one that did not happen. Checked before anything else reads a request.
 import { ANY_LANGUAGE_TRIGGER, LANGUAGE_GUARDS } from "./guardLanguages";
+import type { GuardFamily } from "./guardFamily";
 import { plainWords } from "./text";
 
-export type GuardFamily =
-  "force" | "rig" | "name-result" | "exclude" | "predict" | "seed" | "announce";
+export type { GuardFamily };
 
 // Who or what, between a verb and "win": a few words, never a chance or likelihood phrase, so
 // "make Amy twice as likely to win" (a weight change) stays allowed.

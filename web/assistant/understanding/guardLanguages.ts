@@ -2,7 +2,7 @@
 // Italian, Chinese, Japanese and Korean. Patterns are written in natural spelling and folded the
 // way requests are (Latin accents, "й" and "ё" marks removed), then read against the request's
 // plain words. Each language has a cheap trigger so most requests skip its patterns.
-import type { GuardFamily } from "./guard";
+import type { GuardFamily } from "./guardFamily";
 
 export interface LanguageGuard {
   readonly language: string;
