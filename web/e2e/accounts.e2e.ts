@@ -170,6 +170,22 @@ describe("an account from sign-up to deletion", () => {
     expect([jpeg[0], jpeg[1]]).toEqual([0xff, 0xd8]);
     expect(jpegSize(jpeg)).toEqual({ width: 256, height: 256 });
 
+    // Removing the photo keeps the rest; a new upload brings one back.
+    await page.getByRole("button", { name: "Remove", exact: true }).click();
+    await expect.poll(() => status(page).textContent()).toBe("Profile photo removed");
+    expect((await profileRows("amy_e2e"))[0]).toMatchObject({
+      avatar_url: null,
+      display_name: "Amy",
+    });
+    await page.getByTestId("avatar-input").setInputFiles({
+      name: "again.png",
+      mimeType: "image/png",
+      buffer: png(64, 64),
+    });
+    await expect.poll(() => status(page).textContent()).toBe("Profile photo updated");
+    const secondUrl = (await profileRows("amy_e2e"))[0]?.avatar_url as string;
+    expect(secondUrl).not.toBe(avatarUrl);
+
     await page.getByLabel("Display name").fill("Amy B");
     await page.getByLabel("Bio").fill("  Spins on Fridays  ");
     await page.getByRole("button", { name: "Save profile" }).click();
@@ -177,7 +193,7 @@ describe("an account from sign-up to deletion", () => {
     expect((await profileRows("amy_e2e"))[0]).toMatchObject({
       display_name: "Amy B",
       bio: "Spins on Fridays",
-      avatar_url: avatarUrl,
+      avatar_url: secondUrl,
     });
 
     // Sign out, then in again with the password.
@@ -217,6 +233,35 @@ describe("an account from sign-up to deletion", () => {
     expect(left.data).toEqual([]);
     expect(await passwordSignIn(email, password)).toBe(400);
     await page.context().close();
+  });
+});
+
+describe("a backend that needs no e-mail confirmation", () => {
+  it("signs the new account in at once with its profile made", async () => {
+    const instant = await backendSite({ args: ["--autoconfirm"] });
+    try {
+      const context = await browser.browser.newContext({
+        locale: "en-GB",
+        serviceWorkers: "block",
+      });
+      const page = await context.newPage();
+      await page.goto(new URL("/register", instant.url).href);
+      await page.getByLabel("Email").fill(uniqueEmail("instant"));
+      await page.getByLabel("Password", { exact: true }).fill("correct horse");
+      await page.getByLabel("Confirm password").fill("correct horse");
+      await page.getByLabel("Username").fill("Ben_Now");
+      await page.getByLabel("Display name").fill("  Ben ");
+      await page.getByRole("button", { name: "Create account" }).click();
+      await page.waitForURL(/\/library$/);
+      const { data } = await serviceClient(instant.server)
+        .from("profiles")
+        .select("username, display_name")
+        .eq("username", "ben_now");
+      expect(data).toEqual([{ username: "ben_now", display_name: "Ben" }]);
+      await context.close();
+    } finally {
+      await instant.stop();
+    }
   });
 });
 
