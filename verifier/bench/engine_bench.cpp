@@ -149,7 +149,9 @@ struct Hostile {
   std::string inputs;
 };
 
-std::string hostileRecord(std::size_t outcomeSize, const std::string& element) {
+// An outcome of `outcomeSize` elements, the first one `first` when given.
+std::string hostileRecord(std::size_t outcomeSize, const std::string& element,
+                          const std::string& first = "") {
   std::string out =
       R"({"engine":"TurnakiEngine","engineVersion":"3.0.0","domain":"turnaki/winners/v1",)"
       R"("inputDigest":")" +
@@ -158,18 +160,21 @@ std::string hostileRecord(std::size_t outcomeSize, const std::string& element) {
   out.reserve(out.size() + outcomeSize * (element.size() + 1) + 32);
   for (std::size_t k = 0; k < outcomeSize; ++k) {
     if (k > 0) out.push_back(',');
-    out.append(element);
+    out.append(k == 0 && !first.empty() ? first : element);
   }
   out.append(R"(],"assurance":"receipt"})");
   return out;
 }
 
-std::string hostileInputs(std::size_t entries, bool weighted, std::size_t count, bool repeats) {
+// `firstId` replaces the first entry's id when given.
+std::string hostileInputs(std::size_t entries, bool weighted, std::size_t count, bool repeats,
+                          const std::string& firstId = "") {
   std::string out = R"({"entries":[)";
   for (std::size_t i = 0; i < entries; ++i) {
     if (i > 0) out.push_back(',');
     const std::string n = std::to_string(i);
-    out.append(R"({"id":"e)").append(n).append(R"(","text":"Entry )").append(n).append("\"");
+    out.append(R"({"id":")").append(i == 0 && !firstId.empty() ? firstId : "e" + n);
+    out.append(R"(","text":"Entry )").append(n).append("\"");
     if (weighted) out += R"(,"weight":)" + std::to_string(1 + i % 7);
     out.push_back('}');
   }
@@ -199,6 +204,19 @@ std::vector<Hostile> hostileCases() {
        hostileInputs(2, false, strings, true)},
       {"64 MiB outcome of numbers, refused", hostileRecord(numbers, "0"),
        hostileInputs(2, false, numbers, true)},
+      // Texts simdjson refuses as they stand: rewritten for it, or refused after a scan.
+      {"4,000,000 winners, outcome of texts opening with a lone-surrogate escape",
+       hostileRecord(kMaxOutcomeElements, R"("0")", R"("\ud800")"),
+       hostileInputs(2, false, kMaxOutcomeElements, true)},
+      {"64 MiB outcome of short texts opening with a lone-surrogate escape, refused",
+       hostileRecord(strings, R"("0")", R"("\ud800")"), hostileInputs(2, false, strings, true)},
+      {"64 MiB outcome of numbers opening with a 30-digit integer, refused",
+       hostileRecord(numbers, "0", "123456789012345678901234567890"),
+       hostileInputs(2, false, numbers, true)},
+      {"64 MiB outcome with a lone-surrogate escape, not valid JSON at its end",
+       hostileRecord(strings, R"("0")", R"("\ud800")") + "x", hostileInputs(2, false, 1, true)},
+      {"1,500,000 entries (60 MiB) with a lone-surrogate escape in an id, one winner",
+       hostileRecord(1, R"("e1")"), hostileInputs(1'500'000, false, 1, false, R"(\ud800)")},
   };
 }
 

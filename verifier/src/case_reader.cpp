@@ -44,9 +44,7 @@ std::optional<std::string_view> stringOf(std::optional<dom::element> value) {
   return std::string_view(*value);
 }
 
-// String(value), as jsToString does for a decoded value; simdjson's nesting limit keeps the
-// recursion shallow.
-void appendText(std::string& out, dom::element value) {
+void appendScalarText(std::string& out, dom::element value) {
   switch (value.type()) {
     case dom::element_type::STRING:
       out.append(std::string_view(value));
@@ -58,20 +56,45 @@ void appendText(std::string& out, dom::element value) {
       out.append("null");
       break;
     case dom::element_type::OBJECT:
+    case dom::element_type::ARRAY:
       out.append("[object Object]");
       break;
-    case dom::element_type::ARRAY: {
-      bool first = true;
-      for (const dom::element item : dom::array(value)) {
-        if (!first) out.push_back(',');
-        first = false;
-        if (!item.is_null()) appendText(out, item);
-      }
-      break;
-    }
     default:
       appendJsNumber(out, numberOf(value));
       break;
+  }
+}
+
+// String(value), as jsToString does for a decoded value: arrays join their elements with
+// commas, null elements as empty text. Walked with a stack: a rewritten text may nest deeply.
+void appendText(std::string& out, dom::element value) {
+  if (value.type() != dom::element_type::ARRAY) {
+    appendScalarText(out, value);
+    return;
+  }
+  struct Level {
+    dom::array::iterator at, end;
+    bool first;
+  };
+  std::vector<Level> stack;
+  const dom::array top(value);
+  stack.push_back({top.begin(), top.end(), true});
+  while (!stack.empty()) {
+    Level& level = stack.back();
+    if (level.at == level.end) {
+      stack.pop_back();
+      continue;
+    }
+    const dom::element item = *level.at;
+    ++level.at;
+    if (!level.first) out.push_back(',');
+    level.first = false;
+    if (item.type() == dom::element_type::ARRAY) {
+      const dom::array inner(item);
+      stack.push_back({inner.begin(), inner.end(), true});
+    } else if (!item.is_null()) {
+      appendScalarText(out, item);
+    }
   }
 }
 
@@ -228,21 +251,79 @@ void readBatchCase(dom::element value, BatchCase& c) {
   }
 }
 
+// Every string of a case read from a rewritten text, with its private-use pairs turned back.
+void restoreStrings(std::vector<std::string>& texts) {
+  for (std::string& t : texts) restoreMarkers(t);
+}
+
+void restoreStrings(DrawRecord& r) {
+  for (std::string* t : {&r.engine, &r.engineVersion, &r.domain, &r.inputDigest, &r.witness,
+                         &r.commitment, &r.assurance}) {
+    restoreMarkers(*t);
+  }
+  restoreStrings(r.outcome);
+}
+
+void restoreStrings(ReplayInputs& inputs) {
+  for (DrawEntry& e : inputs.entries) {
+    restoreMarkers(e.id);
+    restoreMarkers(e.text);
+  }
+  restoreStrings(inputs.names);
+  restoreStrings(inputs.items);
+}
+
+void restoreStrings(BatchCase& c) {
+  restoreStrings(c.record);
+  if (c.inputs) restoreStrings(*c.inputs);
+  if (c.commitment) restoreMarkers(*c.commitment);
+}
+
+// The document's root, or no value when simdjson refuses the text (then `error` says why).
+std::optional<dom::element> parseWith(dom::parser& parser, std::string& text,
+                                      simdjson::error_code& error) {
+  if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING) {
+    text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+  }
+  dom::element root;
+  error = parser.parse(text.data(), text.size(), false).get(root);
+  if (error != simdjson::SUCCESS) return std::nullopt;
+  return root;
+}
+
 }  // namespace
 
 struct CaseReader::Parser {
   dom::parser parser;
+  std::string rewritten;
 
-  // The document's root, or no value when simdjson refuses the text.
-  std::optional<dom::element> parse(std::string& text) {
-    if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING) {
-      text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+  Parser() {
+    // Nesting up to the general reader's limit, not simdjson's 1024 levels; the room for it is
+    // only touched by texts that nest that deep.
+    if (parser.allocate(simdjson::SIMDJSON_PADDING, kMaxJsonDepth) != simdjson::SUCCESS) {
+      throw std::bad_alloc();
     }
-    dom::element root;
-    if (parser.parse(text.data(), text.size(), false).get(root) != simdjson::SUCCESS) {
-      return std::nullopt;
+  }
+
+  // Reads the text with `fast` on simdjson's tree. A text simdjson refuses is rewritten into a
+  // form it reads (see rewriteForStrictReader) and read the same way, its strings then restored
+  // by `restore`; only what even that refuses goes to `general`, through readJsonChecked. Each
+  // path is linear in the text, so a record of any size within the limit is decided quickly.
+  template <typename Fast, typename Restore, typename General>
+  void read(std::string& text, std::size_t& fallbacks, Fast fast, Restore restore,
+            General general) {
+    simdjson::error_code error{};
+    if (const auto root = parseWith(parser, text, error)) return fast(*root);
+    if (auto strict = rewriteForStrictReader(text)) {
+      rewritten = std::move(strict->text);
+      if (const auto root = parseWith(parser, rewritten, error)) {
+        fast(*root);
+        if (strict->markers) restore();
+        return;
+      }
     }
-    return root;
+    ++fallbacks;
+    general(readJsonChecked(text));
   }
 };
 
@@ -250,37 +331,35 @@ CaseReader::CaseReader() : parser_(std::make_unique<Parser>()) {}
 CaseReader::~CaseReader() = default;
 
 DrawRecord CaseReader::record(std::string& text) {
+  DrawRecord record;
   try {
-    if (const auto root = parser_->parse(text)) {
-      DrawRecord record;
-      if (!readRecord(*root, record)) throw InputError("not a draw record");
-      return record;
-    }
-    ++fallbacks_;
-    return recordFromJson(readJson(text));
+    parser_->read(
+        text, fallbacks_,
+        [&](dom::element root) {
+          if (!readRecord(root, record)) throw InputError("not a draw record");
+        },
+        [&] { restoreStrings(record); },
+        [&](const Json& value) { record = recordFromJson(value); });
   } catch (const OutcomeTooLong& e) {
     throw InputError(e.what());
   }
+  return record;
 }
 
 ReplayInputs CaseReader::inputs(std::string& text) {
-  if (const auto root = parser_->parse(text)) {
-    ReplayInputs inputs;
-    readInputs(*root, inputs);
-    return inputs;
-  }
-  ++fallbacks_;
-  return parseReplayInputs(readJson(text));
+  ReplayInputs inputs;
+  parser_->read(
+      text, fallbacks_, [&](dom::element root) { readInputs(root, inputs); },
+      [&] { restoreStrings(inputs); },
+      [&](const Json& value) { inputs = parseReplayInputs(value); });
+  return inputs;
 }
 
 void CaseReader::batchCase(std::string& text, BatchCase& into) {
   try {
-    if (const auto root = parser_->parse(text)) {
-      readBatchCase(*root, into);
-      return;
-    }
-    ++fallbacks_;
-    into = batchCaseFromJson(readJson(text));
+    parser_->read(
+        text, fallbacks_, [&](dom::element root) { readBatchCase(root, into); },
+        [&] { restoreStrings(into); }, [&](const Json& value) { into = batchCaseFromJson(value); });
   } catch (const OutcomeTooLong& e) {
     throw InputError(e.what());
   }

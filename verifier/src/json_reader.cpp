@@ -34,15 +34,24 @@ int hex4(std::string_view t, std::size_t at) {
 
 class Rewriter {
  public:
-  explicit Rewriter(std::string_view text) : t_(text) {}
+  // For a strict reader (simdjson) the rewrite also writes integers beyond 64 bits as floats and
+  // drops a leading byte-order mark, which nlohmann reads as they are.
+  explicit Rewriter(std::string_view text, bool strict = false) : t_(text), strict_(strict) {}
 
   // Returns true when the text had to be rewritten (then text() holds the new form).
   bool run() {
     std::size_t depth = 0;
-    for (std::size_t i = 0; i < t_.size(); ++i) {
+    std::size_t i = 0;
+    if (strict_ && t_.starts_with("\xEF\xBB\xBF")) {
+      replace(0, 3, "");
+      i = 3;
+    }
+    for (; i < t_.size(); ++i) {
       const char c = t_[i];
       if (c == '"') {
         i = scanString(i + 1);
+      } else if (strict_ && (c == '-' || (c >= '0' && c <= '9'))) {
+        i = scanNumber(i);
       } else if (c == '[' || c == '{') {
         if (++depth > kMaxJsonDepth) throw InputError("JSON nested too deeply");
       } else if ((c == ']' || c == '}') && depth > 0) {
@@ -55,8 +64,25 @@ class Rewriter {
   }
 
   std::string_view text() const { return out_; }
+  std::string takeText() { return std::move(out_); }
+  // Whether private-use pairs stand in for characters (see restoreMarkers).
+  bool markers() const { return markers_; }
 
  private:
+  // An integer of more than 19 digits gets an exponent: simdjson refuses integers beyond 64
+  // bits, while JSON.parse reads them as the nearest double, as it does the float form. Returns
+  // the number's last index.
+  std::size_t scanNumber(std::size_t start) {
+    std::size_t j = start + (t_[start] == '-' ? 1 : 0);
+    const std::size_t digitsStart = j;
+    while (j < t_.size() && t_[j] >= '0' && t_[j] <= '9') ++j;
+    const bool integer = j == t_.size() || (t_[j] != '.' && t_[j] != 'e' && t_[j] != 'E');
+    if (integer && j - digitsStart > 19) {
+      replace(start, j - start, std::string(t_.substr(start, j - start)) + "e0");
+    }
+    return j - 1;
+  }
+
   std::size_t scanString(std::size_t j) {
     while (j < t_.size()) {
       const char c = t_[j];
@@ -74,8 +100,10 @@ class Rewriter {
           }
           if (unit >= 0xD800 && unit <= 0xDFFF) {
             replace(j, 6, surrogateEscape(unit));
+            markers_ = true;
           } else if (unit == static_cast<int>(kMarker)) {
             replace(j, 6, std::string(kMarkerEscape) + std::string(kMarkerEscape));
+            markers_ = true;
           }
           j += unit >= 0 ? 6 : 2;
         } else {
@@ -85,6 +113,7 @@ class Rewriter {
       }
       if (c == kMarkerUtf8[0] && t_.substr(j, 3) == kMarkerUtf8) {
         replace(j, 3, std::string(kMarkerEscape) + std::string(kMarkerEscape));
+        markers_ = true;
         j += 3;
         continue;
       }
@@ -111,10 +140,14 @@ class Rewriter {
   }
 
   std::string_view t_;
+  bool strict_;
   std::string out_;
   std::size_t copied_ = 0;
   bool changed_ = false;
+  bool markers_ = false;
 };
+
+}  // namespace
 
 bool restoreMarkers(std::string& s) {
   std::size_t at = s.find(kMarkerUtf8);
@@ -136,6 +169,8 @@ bool restoreMarkers(std::string& s) {
   s = std::move(out);
   return true;
 }
+
+namespace {
 
 // Walks the tree with an explicit stack: outside JSON may nest very deeply.
 void restoreTree(Json& root) {
@@ -167,6 +202,57 @@ void restoreTree(Json& root) {
 }
 
 }  // namespace
+
+std::optional<StrictJson> rewriteForStrictReader(std::string_view text) {
+  Rewriter rewriter(text, true);
+  if (!rewriter.run()) return std::nullopt;
+  const bool markers = rewriter.markers();
+  return StrictJson{rewriter.takeText(), markers};
+}
+
+namespace {
+
+// Records the first error of a SAX pass, as the tree-building parser would raise it.
+class ErrorFinder : public nlohmann::json_sax<Json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    if (const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e)) {
+      error = "not valid JSON (error at byte " + std::to_string(parse->byte) + ")";
+    } else {
+      error = "a number in the JSON is beyond the range of a double";
+    }
+    return false;
+  }
+
+  std::optional<std::string> error;
+};
+
+}  // namespace
+
+Json readJsonChecked(std::string_view text) {
+  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    throw InputError("not valid JSON (error at byte " + std::to_string(nul + 1) + ")");
+  }
+  Rewriter rewriter(text);
+  const bool rewritten = rewriter.run();
+  const std::string_view source = rewritten ? rewriter.text() : text;
+  ErrorFinder finder;
+  Json::sax_parse(source.begin(), source.end(), &finder);
+  if (finder.error) throw InputError(*finder.error);
+  return readJson(text);
+}
 
 Json readJson(std::string_view text) {
   // No JSON text holds a raw NUL byte, and nlohmann's lexer would take one for the end of input.

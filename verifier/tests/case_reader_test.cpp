@@ -60,8 +60,13 @@ TEST(CaseReader, SimdjsonReadsAsTheGeneralReaderDoes) {
       std::string(R"({"inputs":{}})"),
       "[1]",
       "not json",
+      // invalid after the rewrite too: the same error, found without building a tree
+      line(R"({"items":["\ud800"]})") + "x",
+      line(R"({"items":[123456789012345678901234567890,]})"),
+      "\xEF\xBB\xBF" + line(R"({"items":["\udc00")"),
       line(R"({"entries":[{"id":"a","text":"A"}]})", R"(,"extra":[1e400])"),
-      // simdjson refuses these; the general reader reads them
+      // simdjson refuses these as they stand; rewritten, or with room for the depth, it reads
+      // them as the general reader does
       line(R"({"entries":[{"id":"a\ud800","text":"lone \udc00"}]})"),
       line(R"({"items":[123456789012345678901234567890]})"),
       "\xEF\xBB\xBF" + line("{}"),
@@ -79,8 +84,8 @@ TEST(CaseReader, SimdjsonReadsAsTheGeneralReaderDoes) {
   for (const std::string& text : texts) {
     EXPECT_EQ(fast(reader, into, text), general(text)) << text.substr(0, 200);
   }
-  // Only the four texts simdjson cannot read, and the invalid ones, took the general path.
-  EXPECT_EQ(reader.fallbacks(), 6u);
+  // Only the invalid texts took the general path.
+  EXPECT_EQ(reader.fallbacks(), 5u);
   for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
     EXPECT_EQ(fast(reader, into, *text), general(*text)) << text->substr(0, 200);
   }

@@ -257,6 +257,9 @@ TEST_F(Cli, PaddedRecordsAreDecided) {
     std::optional<std::size_t> padding;  // outcome of this many "e0"; none: the genuine outcome
     int status;
     std::string outcomeDetail;  // how the outcome check's detail begins; empty when it passes
+    // The padding's first element: a lone-surrogate escape sends the text past simdjson as it
+    // stands, through the rewrite.
+    std::string first = "\"e0\"";
   };
   const std::vector<Case> cases = {
       {"genuine 200,000 weighted winners with repeats",
@@ -277,6 +280,12 @@ TEST_F(Cli, PaddedRecordsAreDecided) {
        kMaxOutcomeElements, 1, "replaying gave e"},
       {"outcome beyond the limit", test::winnersInputs(entries(2, false), {false, 5e6, true}),
        kMaxOutcomeElements + 1, 2, ""},
+      {"outcome at the limit, a lone surrogate first",
+       test::winnersInputs(entries(2, false), {false, 4e6, true}), kMaxOutcomeElements, 1,
+       "replaying gave e", R"("\ud800")"},
+      {"outcome beyond the limit, a lone surrogate first",
+       test::winnersInputs(entries(2, false), {false, 5e6, true}), kMaxOutcomeElements + 1, 2, "",
+       R"("\ud800")"},
   };
   for (const Case& c : cases) {
     DrawRecord record;
@@ -288,7 +297,7 @@ TEST_F(Cli, PaddedRecordsAreDecided) {
       recordText = recordJson(record);
       std::string padded;
       padded.reserve(*c.padding * 5);
-      for (std::size_t k = 0; k < *c.padding; ++k) padded += k > 0 ? ",\"e0\"" : "\"e0\"";
+      for (std::size_t k = 0; k < *c.padding; ++k) padded += k > 0 ? ",\"e0\"" : c.first;
       recordText.insert(recordText.find("\"outcome\":[") + 11, padded);
     } else {
       recordText = recordJson(test::recordFor(kWinnersDomain, c.inputs, test::witnessOf(9)));
