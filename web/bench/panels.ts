@@ -80,21 +80,27 @@ async function scrollDetails(
 
 /** Imports a 100,000-line CSV through "CSV or Excel"; answers the time and the longest task. */
 async function importCsv(page: Page): Promise<{ ms: number; longest: number; tasks: number }> {
-  const csv = Buffer.from(
-    Array.from({ length: 100_000 }, (_, i) => `Name ${i + 1}`).join("\n") + "\n",
-  );
+  // The file is made in the page first and handed over as a file picker would, so building the
+  // test file is not measured as the import's own work.
   await page.evaluate(() => {
-    const w = window as unknown as { __tasks: number[]; __t0: number };
+    const text = Array.from({ length: 100_000 }, (_, i) => `Name ${i + 1}`).join("\n") + "\n";
+    (window as unknown as { __file: File }).__file = new File([text], "names.csv", {
+      type: "text/csv",
+    });
+  });
+  await page.waitForTimeout(500);
+  await page.evaluate(() => {
+    const w = window as unknown as { __tasks: number[]; __t0: number; __file: File };
     w.__tasks = [];
     new PerformanceObserver((list) => {
       for (const e of list.getEntries()) w.__tasks.push(e.duration);
     }).observe({ type: "longtask" });
     w.__t0 = performance.now();
-  });
-  await page.setInputFiles("[data-testid=entries-import]", {
-    name: "names.csv",
-    mimeType: "text/csv",
-    buffer: csv,
+    const input = document.querySelector("[data-testid=entries-import]") as HTMLInputElement;
+    const files = new DataTransfer();
+    files.items.add(w.__file);
+    input.files = files.files;
+    input.dispatchEvent(new Event("change", { bubbles: true }));
   });
   await page.waitForSelector('[data-testid=toast]:has-text("entries imported")', {
     timeout: 60_000,
@@ -102,7 +108,7 @@ async function importCsv(page: Page): Promise<{ ms: number; longest: number; tas
   const ms = await page.evaluate(
     () => performance.now() - (window as unknown as { __t0: number }).__t0,
   );
-  await page.waitForTimeout(500);
+  await page.waitForTimeout(1000);
   const tasks = await page.evaluate(() => (window as unknown as { __tasks: number[] }).__tasks);
   return { ms, longest: Math.max(0, ...tasks), tasks: tasks.length };
 }

@@ -30,14 +30,9 @@ function layer(px: number): [HTMLCanvasElement, CanvasRenderingContext2D] {
   return [canvas, ctx];
 }
 
-/** Everything that changes the slice image; the image is rebuilt only when this changes. */
-export function sceneKey(
-  slices: readonly WheelSlice[],
-  look: WheelLook,
-  size: number,
-  ratio: number,
-): string {
-  const parts = [
+/** Everything outside the slices that changes the slice image. */
+function lookKey(look: WheelLook, size: number, ratio: number): string {
+  return [
     size,
     ratio,
     look.segmentStyle,
@@ -46,15 +41,33 @@ export function sceneKey(
     look.wrapText,
     look.weighted,
     look.colors.join(","),
-    slices.length,
-  ];
-  for (const s of slices) {
-    const e = s.entry;
-    parts.push(
-      `${e.id}\u0001${e.text}\u0001${e.imageUrl ?? ""}\u0001${e.enabled}\u0001${s.weight}\u0001${s.color}\u0001${e.visual.wheelFontSize ?? ""}`,
-    );
+  ].join("\u0002");
+}
+
+/**
+ * Whether two slice lists paint the same image: compared field by field, with no text built
+ * over every slice (a 100,000-slice wheel would spend a long task on that).
+ */
+export function sameSliceImage(a: readonly WheelSlice[], b: readonly WheelSlice[]): boolean {
+  if (a === b) return true;
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) {
+    const x = a[i] as WheelSlice;
+    const y = b[i] as WheelSlice;
+    if (x.entry === y.entry && x.weight === y.weight && x.color === y.color) continue;
+    if (
+      x.entry.id !== y.entry.id ||
+      x.text !== y.text ||
+      (x.entry.imageUrl ?? "") !== (y.entry.imageUrl ?? "") ||
+      x.entry.enabled !== y.entry.enabled ||
+      x.weight !== y.weight ||
+      x.color !== y.color ||
+      x.entry.visual.wheelFontSize !== y.entry.visual.wheelFontSize
+    ) {
+      return false;
+    }
   }
-  return parts.join("\u0002");
+  return true;
 }
 
 /**
@@ -94,9 +107,8 @@ export class WheelRenderer {
     logo: HTMLImageElement | null,
   ): void {
     const sizeChanged = this.geometry?.size !== geometry.size || this.ratio !== ratio;
-    // The same slice list and look (a highlight or logo change) cannot change the image: skip
-    // building a key over every slice, which costs real time on very large wheels.
-    const sameScene = slices === this.slices && look === this.look && !sizeChanged;
+    const key = lookKey(look, geometry.size, ratio);
+    const sameImage = key === this.key && sameSliceImage(this.slices, slices);
     this.slices = slices;
     this.look = look;
     if (sizeChanged) {
@@ -112,8 +124,7 @@ export class WheelRenderer {
       this.logo = logo;
       this.front = null;
     }
-    const key = sameScene ? this.key : sceneKey(slices, look, geometry.size, ratio);
-    if (key !== this.key) {
+    if (!sameImage) {
       this.key = key;
       this.wheelImage = null;
       this.labels = null;

@@ -1,4 +1,4 @@
-import { nowIso } from "./ids";
+import { newId, nowIso } from "./ids";
 import { entryWeight } from "../../engine";
 import { normalizeVisual, newEntry } from "./normalise";
 import { splitEntryLines } from "./entryLines";
@@ -32,6 +32,46 @@ function patchEntry(
   return changed ? { ...wheel, entries, updatedAt: now } : wheel;
 }
 
+/**
+ * New entries for texts that are already trimmed and non-blank, numbered from `firstPosition`.
+ * The same records `newEntry` gives for such texts, built without its checks, because a file
+ * can bring 100,000 of them.
+ */
+export function freshEntries(
+  texts: readonly string[],
+  firstPosition: number,
+  now = nowIso(),
+): WheelEntry[] {
+  return texts.map((text, i) => ({
+    id: newId(),
+    text,
+    weight: 1,
+    enabled: true,
+    sortOrder: firstPosition + i,
+    createdAt: now,
+    updatedAt: now,
+    visual: {},
+  }));
+}
+
+/**
+ * Appends entries after the existing ones; without duplicates, an entry whose lower-cased text
+ * is already on the wheel or earlier in the batch is dropped.
+ */
+export function appendEntries(wheel: Wheel, entries: readonly WheelEntry[], now = nowIso()): Wheel {
+  let added = entries;
+  if (!wheel.settings.allowDuplicates) {
+    const seen = new Set(wheel.entries.map((e) => e.text.trim().toLowerCase()));
+    added = entries.filter((e) => {
+      const key = e.text.trim().toLowerCase();
+      if (seen.has(key)) return false;
+      seen.add(key);
+      return true;
+    });
+  }
+  return added.length === 0 ? wheel : withEntries(wheel, [...wheel.entries, ...added], now);
+}
+
 /** Appends pasted lines; without duplicates, lines already on the wheel or earlier are dropped. */
 export function bulkAddEntries(
   wheel: Wheel,
@@ -42,19 +82,7 @@ export function bulkAddEntries(
     typeof source === "string"
       ? splitEntryLines(source)
       : source.map((line) => line.trim()).filter((line) => line !== "");
-  const seen = wheel.settings.allowDuplicates
-    ? null
-    : new Set(wheel.entries.map((e) => e.text.trim().toLowerCase()));
-  const added: WheelEntry[] = [];
-  for (const line of lines) {
-    if (seen) {
-      const key = line.toLowerCase();
-      if (seen.has(key)) continue;
-      seen.add(key);
-    }
-    added.push(newEntry(line, wheel.entries.length + added.length, {}, now));
-  }
-  return added.length === 0 ? wheel : withEntries(wheel, [...wheel.entries, ...added], now);
+  return appendEntries(wheel, freshEntries(lines, wheel.entries.length, now), now);
 }
 
 export type AddEntryOutcome = "added" | "empty" | "duplicate";

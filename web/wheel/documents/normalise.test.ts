@@ -1,5 +1,6 @@
 import { describe, expect, test } from "vitest";
 import { recordedWinners, recordInputsFromWheel } from "../../engine";
+import { appendEntries, freshEntries } from "./entryEdits";
 import { isWheelShaped, newEntry, newWheel, normalizeSettings, normalizeWheel } from "./normalise";
 
 describe("entry rules", () => {
@@ -169,5 +170,31 @@ describe("wheels", () => {
     [null, false],
   ])("isWheelShaped(%j) is %j", (value, expected) => {
     expect(isWheelShaped(value)).toBe(expected);
+  });
+});
+
+describe("entries for imported lines", () => {
+  test("freshEntries builds the records newEntry builds, numbered from the given place", () => {
+    const now = "2026-03-04T05:06:07.000Z";
+    const fresh = freshEntries(["Ann", "Bo"], 5, now);
+    expect(fresh.map(({ id: _, ...rest }) => rest)).toEqual(
+      ["Ann", "Bo"].map((text, i) => {
+        const { id: _, ...rest } = newEntry(text, 5 + i, {}, now);
+        return rest;
+      }),
+    );
+    expect(fresh[0]?.id).not.toBe(fresh[1]?.id);
+  });
+
+  test("appendEntries drops duplicates of the wheel and of the batch when they are off", () => {
+    const wheel = newWheel("W", ["Ann"]);
+    const off = { ...wheel, settings: { ...wheel.settings, allowDuplicates: false } };
+    const batch = freshEntries(["ann", "Bo", "BO", "Cy"], 1);
+    expect(appendEntries(off, batch).entries.map((e) => [e.text, e.sortOrder])).toEqual([
+      ["Ann", 0],
+      ["Bo", 1],
+      ["Cy", 2],
+    ]);
+    expect(appendEntries(wheel, batch).entries).toHaveLength(5);
   });
 });

@@ -15,7 +15,7 @@ import {
 } from "../../library";
 import { t } from "../../base";
 import { showToast } from "../../ui";
-import { isWheelShaped, nowIso, type Wheel } from "../documents";
+import { freshEntries, isWheelShaped, nowIso, type Wheel, type WheelEntry } from "../documents";
 import { activeWheel, useWheelLibrary } from "../store";
 
 // What the studio's import and export buttons do: files in through the library's careful
@@ -34,6 +34,23 @@ async function valuesOf(file: ImportFile): Promise<string[]> {
   return readEntryTextsFile(file, kind === "csv" ? "csv" : "text");
 }
 
+const entryCount = (wheelId: string) =>
+  useWheelLibrary.getState().wheels.find((w) => w.id === wheelId)?.entries.length ?? 0;
+
+/** Entries built this many at a time, with the page given its turn in between. */
+const PREPARE_CHUNK = 10_000;
+
+/** New entries for the lines, built in chunks so a very large file never holds the page. */
+async function prepareEntries(lines: readonly string[], firstPosition: number) {
+  const now = nowIso();
+  const entries: WheelEntry[] = [];
+  for (let i = 0; i < lines.length; i += PREPARE_CHUNK) {
+    if (i > 0) await new Promise((resume) => setTimeout(resume, 0));
+    entries.push(...freshEntries(lines.slice(i, i + PREPARE_CHUNK), firstPosition + i, now));
+  }
+  return entries;
+}
+
 /** The entries panel's "CSV or Excel": appends the file's values to the wheel as pasted lines. */
 export async function importIntoWheel(wheelId: string, file: ImportFile): Promise<number> {
   let lines: string[];
@@ -48,11 +65,11 @@ export async function importIntoWheel(wheelId: string, file: ImportFile): Promis
     fail("toast.importNoEntries");
     return 0;
   }
-  const store = useWheelLibrary.getState();
-  const before = store.wheels.find((w) => w.id === wheelId)?.entries.length ?? 0;
-  store.bulkAddEntries(wheelId, lines);
-  const after = useWheelLibrary.getState().wheels.find((w) => w.id === wheelId)?.entries.length;
-  const added = (after ?? before) - before;
+  const entries = await prepareEntries(lines, entryCount(wheelId));
+  const before = entryCount(wheelId);
+  useWheelLibrary.getState().appendEntries(wheelId, entries);
+  const after = entryCount(wheelId);
+  const added = after - before;
   showToast(t("toast.entriesImported", { count: added }), "success");
   return added;
 }

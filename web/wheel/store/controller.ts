@@ -6,7 +6,7 @@ import {
   type DrawRecord,
   type RecordInputs,
 } from "../../engine";
-import { normalWinnerCount, type HistoryEntry, type Wheel } from "../documents";
+import { normalWinnerCount, type HistoryEntry, type Wheel, type WheelEntry } from "../documents";
 import { useWheelLibrary } from "./wheelLibraryStore";
 
 export interface WinnerRef {
@@ -29,9 +29,15 @@ export interface SpinSelection {
   readonly recordInputs: RecordInputs;
 }
 
+const eligibleCounts = new WeakMap<readonly WheelEntry[], number>();
+
+/** Remembered per entry list (lists are replaced, never changed), as views ask often. */
 export function eligibleCount(wheel: Wheel): number {
+  const known = eligibleCounts.get(wheel.entries);
+  if (known !== undefined) return known;
   let n = 0;
   for (const e of wheel.entries) if (isEligible(e)) n++;
+  eligibleCounts.set(wheel.entries, n);
   return n;
 }
 

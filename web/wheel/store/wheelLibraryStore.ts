@@ -8,6 +8,7 @@ import {
 import {
   HISTORY_LIMIT,
   addEntry as addEntryTo,
+  appendEntries as appendPrepared,
   bulkAddEntries as bulkAdd,
   clearEntries as clearAll,
   deleteEntry as deleteOne,
@@ -36,6 +37,7 @@ import {
   type HistoryEntry,
   type SavedPalette,
   type Wheel,
+  type WheelEntry,
   type WheelSettings,
   isWheelShaped,
 } from "../documents";
@@ -116,6 +118,8 @@ export interface WheelLibraryOperations {
   addEntry(id: string, text: string): AddEntryOutcome;
   /** Appends pasted text (split into lines) or a list of lines. */
   bulkAddEntries(id: string, lines: string | readonly string[]): void;
+  /** Appends entries prepared ahead (a large import builds them a chunk at a time). */
+  appendEntries(id: string, entries: readonly WheelEntry[]): void;
   /** Applies typed lines to the wheel, or to one page of its entries when `window` is given. */
   setEntryLines(id: string, text: string, window?: EntryWindow): void;
   updateEntry(id: string, entryId: string, text: string): void;
@@ -458,6 +462,7 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
       return outcome;
     },
     bulkAddEntries: (id, lines) => updateWheel(id, (w) => bulkAdd(w, lines)),
+    appendEntries: (id, entries) => updateWheel(id, (w) => appendPrepared(w, entries)),
     setEntryLines: (id, text, window) =>
       updateWheel(id, (w) => applyLines(w, text, undefined, window)),
     updateEntry: (id, entryId, text) => updateWheel(id, (w) => updateOne(w, entryId, text)),
