@@ -1,5 +1,5 @@
 import "fake-indexeddb/auto";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { safeStorage, STORAGE_KEYS } from "../../../library";
 import {
   chooseLibrarySound,
@@ -10,19 +10,24 @@ import {
   uploadCustomSound,
 } from "./customSounds";
 
-// Node has no local storage: give the guarded storage one for these tests.
-const memory = new Map<string, string>();
-Object.assign(globalThis, {
-  window: globalThis,
-  localStorage: {
-    get length() {
-      return memory.size;
+// Node has no local storage: give the guarded storage one for these tests, before any module is
+// loaded, since a module may look for storage as it loads.
+const memory = vi.hoisted(() => {
+  const map = new Map<string, string>();
+  Object.assign(globalThis, {
+    window: globalThis,
+    location: new URL("http://localhost/"),
+    localStorage: {
+      get length() {
+        return map.size;
+      },
+      key: (i: number) => [...map.keys()][i] ?? null,
+      getItem: (k: string) => map.get(k) ?? null,
+      setItem: (k: string, v: string) => void map.set(k, v),
+      removeItem: (k: string) => void map.delete(k),
     },
-    key: (i: number) => [...memory.keys()][i] ?? null,
-    getItem: (k: string) => memory.get(k) ?? null,
-    setItem: (k: string, v: string) => void memory.set(k, v),
-    removeItem: (k: string) => void memory.delete(k),
-  },
+  });
+  return map;
 });
 
 const file = (name: string, size: number, type = "") =>
