@@ -45,6 +45,26 @@ function siteAddresses(request: IncomingMessage, _response: ServerResponse, next
   next();
 }
 
+/** The application chunk main.tsx imports, fetched with the page rather than after main runs. */
+function preloadApplication(): Plugin {
+  return {
+    name: "turnaki-preload-application",
+    transformIndexHtml: {
+      order: "post",
+      handler: (html, context) => {
+        const start = Object.values(context.bundle ?? {}).find(
+          (file) => file.type === "chunk" && file.facadeModuleId?.endsWith("/shell/start.tsx"),
+        );
+        if (!start) return html;
+        return html.replace(
+          "</head>",
+          `  <link rel="modulepreload" crossorigin href="/${start.fileName}">\n  </head>`,
+        );
+      },
+    },
+  };
+}
+
 function turnakiShell(): Plugin {
   return {
     name: "turnaki-shell",
@@ -70,6 +90,7 @@ export default defineConfig({
   plugins: [
     react(),
     turnakiShell(),
+    preloadApplication(),
     VitePWA({
       // Our own worker (shell/updates/sw/sw.ts); the build only injects its file list.
       strategies: "injectManifest",

@@ -1,21 +1,6 @@
-import { StrictMode } from "react";
-import { createRoot } from "react-dom/client";
-import { App } from "./App";
-import { installModuleLoadRecovery } from "./boot/recovery";
+import { installModuleLoadRecovery, reloadOnce } from "./boot/recovery";
 import { applyTheme, followStoredTheme } from "./preferences/theme";
-import {
-  detectLocale,
-  followStoredPresentation,
-  installInAppNavigation,
-  isDesktopHost,
-  isHomeRoute,
-  parseRoute,
-  startLanguage,
-  syncPresentation,
-} from "../base";
-import { registerServiceWorker } from "./updates/updateController";
-import { warmHome } from "./home/loadHome";
-import { warmStudio } from "./studio/loadStudio";
+import { followStoredPresentation, syncPresentation } from "../base";
 import "./styles/shell.css";
 
 applyTheme();
@@ -23,27 +8,10 @@ followStoredTheme();
 syncPresentation(Date.now());
 followStoredPresentation();
 installModuleLoadRecovery();
-installInAppNavigation();
-// The desktop host serves every file itself and has no service worker.
-if (!isDesktopHost) registerServiceWorker();
 
-// The first render needs the language and the page's module: ask for both before React starts,
-// so they load while React itself starts up instead of after its first render.
-startLanguage(detectLocale());
-if (isHomeRoute(parseRoute(window.location.pathname, window.location.search))) {
-  void warmHome().catch(() => undefined);
-} else {
-  void warmStudio().catch(() => undefined);
-}
-
-const root = document.getElementById("root");
-if (root) {
-  createRoot(root).render(
-    <StrictMode>
-      <App />
-    </StrictMode>,
-  );
-  requestAnimationFrame(() => {
-    document.documentElement.dataset.appReady = "true";
-  });
-}
+// React and the application come in a chunk of their own, preloaded from index.html, so this entry
+// stays small and the browser can paint the page's static start-up mark sooner. Without that chunk
+// the page cannot start: reload once to fetch it again.
+import("./start").catch(() => {
+  reloadOnce();
+});
