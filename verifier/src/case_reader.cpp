@@ -8,6 +8,8 @@ namespace turnaki {
 
 namespace dom = simdjson::dom;
 
+static_assert(kReadPadding >= simdjson::SIMDJSON_PADDING);
+
 namespace {
 
 // JSON.parse keeps the last of duplicate keys, and so does readJson; simdjson keeps them all, so
@@ -30,6 +32,15 @@ double numberOf(dom::element value) {
   }
 }
 
+std::optional<double> optionalNumber(dom::element value) {
+  if (!isNumber(value)) return std::nullopt;
+  return numberOf(value);
+}
+
+bool isBool(dom::element value, bool which) {
+  return value.type() == dom::element_type::BOOL && bool(value) == which;
+}
+
 std::optional<double> optionalNumber(std::optional<dom::element> value) {
   if (!value || !isNumber(*value)) return std::nullopt;
   return numberOf(*value);
@@ -42,6 +53,11 @@ bool isBool(std::optional<dom::element> value, bool which) {
 std::optional<std::string_view> stringOf(std::optional<dom::element> value) {
   if (!value || value->type() != dom::element_type::STRING) return std::nullopt;
   return std::string_view(*value);
+}
+
+std::optional<std::string_view> stringOf(dom::element value) {
+  if (value.type() != dom::element_type::STRING) return std::nullopt;
+  return std::string_view(value);
 }
 
 void appendScalarText(std::string& out, dom::element value) {
@@ -122,22 +138,20 @@ void assignTexts(std::vector<std::string>& out, dom::array array) {
 // As parseDrawRecord reads a decoded value; false when the value is not a record.
 bool readRecord(dom::element value, DrawRecord& record) {
   if (!value.is_object()) return false;
-  std::optional<dom::element> engine, version, domain, digest, witness, commitment, outcome,
-      assurance;
+  // Each value is looked at where its key is met, not kept for later: fewer copies of elements.
+  std::optional<std::string_view> e, v, d, i, w, c, a;
+  std::optional<dom::element> outcome;
   for (const dom::key_value_pair member : dom::object(value)) {
     const std::string_view key = member.key;
-    if (key == "engine") engine = member.value;
-    if (key == "engineVersion") version = member.value;
-    if (key == "domain") domain = member.value;
-    if (key == "inputDigest") digest = member.value;
-    if (key == "witness") witness = member.value;
-    if (key == "commitment") commitment = member.value;
+    if (key == "engine") e = stringOf(member.value);
+    if (key == "engineVersion") v = stringOf(member.value);
+    if (key == "domain") d = stringOf(member.value);
+    if (key == "inputDigest") i = stringOf(member.value);
+    if (key == "witness") w = stringOf(member.value);
+    if (key == "commitment") c = stringOf(member.value);
     if (key == "outcome") outcome = member.value;
-    if (key == "assurance") assurance = member.value;
+    if (key == "assurance") a = stringOf(member.value);
   }
-  const auto e = stringOf(engine), v = stringOf(version), d = stringOf(domain),
-             i = stringOf(digest), w = stringOf(witness), c = stringOf(commitment),
-             a = stringOf(assurance);
   if (!e || !v || !d || !i || !w || !c || !a) return false;
   if (*a != "receipt" && *a != "committed") return false;
   if (!outcome || !outcome->is_array()) return false;
@@ -157,20 +171,21 @@ bool readRecord(dom::element value, DrawRecord& record) {
 // An entry with a text id and text, into `entry`; false for anything else.
 bool readEntry(dom::element value, DrawEntry& entry) {
   if (!value.is_object()) return false;
-  std::optional<dom::element> id, text, weight, enabled;
+  std::optional<std::string_view> id, text;
+  std::optional<double> weight;
+  bool disabled = false;
   for (const dom::key_value_pair member : dom::object(value)) {
     const std::string_view key = member.key;
-    if (key == "id") id = member.value;
-    if (key == "text") text = member.value;
-    if (key == "weight") weight = member.value;
-    if (key == "enabled") enabled = member.value;
+    if (key == "id") id = stringOf(member.value);
+    if (key == "text") text = stringOf(member.value);
+    if (key == "weight") weight = optionalNumber(member.value);
+    if (key == "enabled") disabled = isBool(member.value, false);
   }
-  const auto i = stringOf(id), t = stringOf(text);
-  if (!i || !t) return false;
-  entry.id.assign(*i);
-  entry.text.assign(*t);
-  entry.weight = optionalNumber(weight);
-  entry.enabled = !isBool(enabled, false);
+  if (!id || !text) return false;
+  entry.id.assign(*id);
+  entry.text.assign(*text);
+  entry.weight = weight;
+  entry.enabled = !disabled;
   return true;
 }
 
@@ -279,14 +294,19 @@ void restoreStrings(BatchCase& c) {
   if (c.commitment) restoreMarkers(*c.commitment);
 }
 
-// The document's root, or no value when simdjson refuses the text (then `error` says why).
-std::optional<dom::element> parseWith(dom::parser& parser, std::string& text,
-                                      simdjson::error_code& error) {
+// Room after the text for simdjson, which reads a little past the end.
+std::string_view padded(std::string& text) {
   if (text.capacity() - text.size() < simdjson::SIMDJSON_PADDING) {
     text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
   }
+  return text;
+}
+
+// The document's root, or no value when simdjson refuses the text (then `error` says why).
+std::optional<dom::element> parseWith(dom::parser& parser, std::string_view paddedText,
+                                      simdjson::error_code& error) {
   dom::element root;
-  error = parser.parse(text.data(), text.size(), false).get(root);
+  error = parser.parse(paddedText.data(), paddedText.size(), false).get(root);
   if (error != simdjson::SUCCESS) return std::nullopt;
   return root;
 }
@@ -310,13 +330,13 @@ struct CaseReader::Parser {
   // by `restore`; only what even that refuses goes to `general`, through readJsonChecked. Each
   // path is linear in the text, so a record of any size within the limit is decided quickly.
   template <typename Fast, typename Restore, typename General>
-  void read(std::string& text, std::size_t& fallbacks, Fast fast, Restore restore,
+  void read(std::string_view text, std::size_t& fallbacks, Fast fast, Restore restore,
             General general) {
     simdjson::error_code error{};
     if (const auto root = parseWith(parser, text, error)) return fast(*root);
     if (auto strict = rewriteForStrictReader(text)) {
       rewritten = std::move(strict->text);
-      if (const auto root = parseWith(parser, rewritten, error)) {
+      if (const auto root = parseWith(parser, padded(rewritten), error)) {
         fast(*root);
         if (strict->markers) restore();
         return;
@@ -334,7 +354,7 @@ DrawRecord CaseReader::record(std::string& text) {
   DrawRecord record;
   try {
     parser_->read(
-        text, fallbacks_,
+        padded(text), fallbacks_,
         [&](dom::element root) {
           if (!readRecord(root, record)) throw InputError("not a draw record");
         },
@@ -349,16 +369,20 @@ DrawRecord CaseReader::record(std::string& text) {
 ReplayInputs CaseReader::inputs(std::string& text) {
   ReplayInputs inputs;
   parser_->read(
-      text, fallbacks_, [&](dom::element root) { readInputs(root, inputs); },
+      padded(text), fallbacks_, [&](dom::element root) { readInputs(root, inputs); },
       [&] { restoreStrings(inputs); },
       [&](const Json& value) { inputs = parseReplayInputs(value); });
   return inputs;
 }
 
 void CaseReader::batchCase(std::string& text, BatchCase& into) {
+  batchCaseInPlace(padded(text), into);
+}
+
+void CaseReader::batchCaseInPlace(std::string_view paddedText, BatchCase& into) {
   try {
     parser_->read(
-        text, fallbacks_, [&](dom::element root) { readBatchCase(root, into); },
+        paddedText, fallbacks_, [&](dom::element root) { readBatchCase(root, into); },
         [&] { restoreStrings(into); }, [&](const Json& value) { into = batchCaseFromJson(value); });
   } catch (const OutcomeTooLong& e) {
     throw InputError(e.what());

@@ -12,6 +12,9 @@
 
 namespace turnaki {
 
+// Bytes past the end of a text that the fast reader may read (simdjson's padding).
+inline constexpr std::size_t kReadPadding = 64;
+
 // One --batch line: {"record":…,"inputs":…,"commitment":…}.
 struct BatchCase {
   DrawRecord record;
@@ -38,6 +41,8 @@ class CaseReader {
   BatchCase batchCase(std::string& text);
   // The same into `into`, reusing the room its strings and lists already have.
   void batchCase(std::string& text, BatchCase& into);
+  // The same for a text followed by at least kReadPadding bytes that may be read (not changed).
+  void batchCaseInPlace(std::string_view paddedText, BatchCase& into);
 
   // Texts that went to readJson so far.
   std::size_t fallbacks() const { return fallbacks_; }

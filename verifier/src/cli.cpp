@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "case_reader.hpp"
 #include "json_reader.hpp"
@@ -211,38 +213,51 @@ int verifyLink(const Options& o, std::istream& in, std::ostream& out) {
   return check.verdict.valid ? 0 : 1;
 }
 
-// Splits a stream into lines of at most kMaxInputBytes each.
+// Splits a stream into lines of at most kMaxInputBytes each. A line that lies whole in the read
+// buffer is handed out where it lies, without a copy; the buffer keeps kReadPadding bytes of room
+// after its data for the reader.
 class LineReader {
  public:
-  explicit LineReader(std::istream& in) : in_(in) {}
+  explicit LineReader(std::istream& in) : in_(in), buffer_(kChunk + kReadPadding) {}
 
-  // False at the end of the input.
-  bool next(std::string& line) {
-    line.clear();
+  // The next line, valid until the next call and followed by kReadPadding readable bytes; false
+  // at the end of the input.
+  bool next(std::string_view& line) {
+    if (pos_ < size_) {
+      const char* start = buffer_.data() + pos_;
+      if (const auto* nl = static_cast<const char*>(std::memchr(start, '\n', size_ - pos_))) {
+        line = std::string_view(start, static_cast<std::size_t>(nl - start));
+        pos_ += line.size() + 1;
+        return true;
+      }
+    }
+    // The line goes on past the buffer: gathered into a string of its own.
+    owned_.clear();
     bool any = false;
     for (;;) {
-      if (pos_ == buffer_.size()) {
-        buffer_.resize(1 << 20);
-        in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-        buffer_.resize(static_cast<std::size_t>(in_.gcount()));
+      if (pos_ == size_) {
+        in_.read(buffer_.data(), static_cast<std::streamsize>(kChunk));
+        size_ = static_cast<std::size_t>(in_.gcount());
         pos_ = 0;
-        if (buffer_.empty()) {
+        if (size_ == 0) {
           if (skipping_) {
             skipping_ = false;
             throw InputError("a line is larger than 64 MiB");
           }
-          return any;
+          if (!any) return false;
+          line = withPadding();
+          return true;
         }
       }
       any = true;
       const char* start = buffer_.data() + pos_;
-      const auto* nl = static_cast<const char*>(std::memchr(start, '\n', buffer_.size() - pos_));
-      const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : buffer_.size() - pos_;
-      if (line.size() + take > kMaxInputBytes) {
+      const auto* nl = static_cast<const char*>(std::memchr(start, '\n', size_ - pos_));
+      const std::size_t take = nl ? static_cast<std::size_t>(nl - start) : size_ - pos_;
+      if (owned_.size() + take > kMaxInputBytes) {
         skipping_ = true;
-        line.clear();
+        owned_.clear();
       }
-      if (!skipping_) line.append(start, take);
+      if (!skipping_) owned_.append(start, take);
       pos_ += take;
       if (nl) {
         ++pos_;
@@ -250,15 +265,25 @@ class LineReader {
           skipping_ = false;
           throw InputError("a line is larger than 64 MiB");
         }
+        line = withPadding();
         return true;
       }
     }
   }
 
  private:
+  static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+  std::string_view withPadding() {
+    owned_.reserve(owned_.size() + kReadPadding);
+    return owned_;
+  }
+
   std::istream& in_;
-  std::string buffer_;
+  std::vector<char> buffer_;
   std::size_t pos_ = 0;
+  std::size_t size_ = 0;
+  std::string owned_;
   bool skipping_ = false;
 };
 
@@ -276,12 +301,12 @@ int verifyBatch(const Options& o, std::istream& in, std::ostream& out) {
   LineReader lines(*source);
   CaseReader reader;
   BatchCase c;
-  std::string line;
+  std::string_view line;
   std::string result;
   for (;;) {
     try {
       if (!lines.next(line)) break;
-      reader.batchCase(line, c);
+      reader.batchCaseInPlace(line, c);
       const RecordVerdict verdict = verifyCase(c.record, c.inputs, c.commitment);
       result = verdictJson(verdict);
       if (!verdict.valid) status = std::max(status, 1);

@@ -10,14 +10,14 @@ namespace turnaki {
 
 namespace {
 
-constexpr const char* kCheckEngine = "record was produced by a compatible engine";
-constexpr const char* kCheckWitness = "witness is well formed";
-constexpr const char* kCheckInputs = "inputs match the record";
-constexpr const char* kCheckCommitment = "commitment matches the witness";
-constexpr const char* kCheckPublished = "witness matches the commitment published beforehand";
-constexpr const char* kCheckOutcome = "outcome replays from the witness";
-constexpr const char* kCheckAssurance = "assurance claim is supported";
-constexpr const char* kCheckDomain = "domain is verifiable";
+constexpr std::string_view kCheckEngine = "record was produced by a compatible engine";
+constexpr std::string_view kCheckWitness = "witness is well formed";
+constexpr std::string_view kCheckInputs = "inputs match the record";
+constexpr std::string_view kCheckCommitment = "commitment matches the witness";
+constexpr std::string_view kCheckPublished = "witness matches the commitment published beforehand";
+constexpr std::string_view kCheckOutcome = "outcome replays from the witness";
+constexpr std::string_view kCheckAssurance = "assurance claim is supported";
+constexpr std::string_view kCheckDomain = "domain is verifiable";
 
 // A replay that would give more results than this, and more than the record holds, cannot match;
 // it is refused before drawing, so a tiny input with a huge winner count cannot hang the verifier.
@@ -292,8 +292,8 @@ std::string verdictJson(const RecordVerdict& verdict) {
   for (std::size_t i = 0; i < verdict.checks.size(); ++i) {
     const RecordCheck& c = verdict.checks[i];
     if (i > 0) out.push_back(',');
-    out.append("{\"name\":");
-    appendJsonString(out, c.name);
+    // Names are this file's fixed texts, with nothing to escape.
+    out.append("{\"name\":\"").append(c.name).push_back('"');
     out.append(c.passed ? ",\"passed\":true" : ",\"passed\":false");
     if (c.detail) {
       out.append(",\"detail\":");

@@ -342,6 +342,39 @@ TEST_F(Cli, BatchWritesOneVerdictPerLine) {
   EXPECT_EQ(verdicts[3]["checks"].size(), 3u);
 }
 
+// Lines across the reader's 1 MiB chunks, an empty line, a line beyond 64 MiB and a last line
+// without its newline each get their own verdict, in order.
+TEST_F(Cli, BatchLinesAcrossReadChunks) {
+  const std::string valid =
+      "{\"record\":" + recordJson(recordForInputs(kInputs)) + ",\"inputs\":" + kInputs + "}";
+  std::string lines;
+  std::vector<bool> expectValid;
+  for (int k = 0; k < 3000; ++k) {
+    // Varying widths put the chunk boundaries at every kind of place in a line.
+    lines += valid + std::string(static_cast<std::size_t>(k % 97), ' ') + "\n";
+    expectValid.push_back(true);
+    if (k == 1500) {
+      lines += "\n";
+      expectValid.push_back(false);
+    }
+  }
+  lines += std::string((std::size_t{64} << 20) + 1, ' ') + "\n";
+  expectValid.push_back(false);
+  lines += valid;
+  expectValid.push_back(true);
+  const Result r = run({"--batch", "-"}, lines);
+  EXPECT_EQ(r.status, 2);
+  std::istringstream out(r.out);
+  std::size_t n = 0;
+  for (std::string line; std::getline(out, line); ++n) {
+    ASSERT_LT(n, expectValid.size());
+    const Json verdict = Json::parse(line);
+    EXPECT_EQ(verdict.contains("valid") && verdict["valid"] == true, expectValid[n]) << n;
+  }
+  EXPECT_EQ(n, expectValid.size());
+  EXPECT_NE(r.out.find("a line is larger than 64 MiB"), std::string::npos);
+}
+
 // The built executable, with a real process exit status and standard input.
 TEST_F(Cli, ExecutableExitStatus) {
   const DrawRecord record = recordForInputs(kInputs);
