@@ -67,3 +67,18 @@ describe("one request through every stage", () => {
     }
   });
 });
+
+describe("draws asked for in a fuller lexicon's own words", () => {
+  it.each([
+    ["elige tres ganadores", "es-ES"],
+    ["ziehe zwei gewinner", "de-DE"],
+    ["再转一次", "zh-CN"],
+  ] as const)("%j keeps its spin through the random-action filter", (text, locale) => {
+    const reading = understand(text, contextFrom({ entries: ["Alice", "Bob"], locale }));
+    expect(reading.stage).toBe("grammar");
+    const result = reading.stage === "grammar" ? reading.result : null;
+    expect(result?.kind === "plan" && result.plan.actions.map((s) => s.type)).toContain(
+      "spinWheel",
+    );
+  });
+});

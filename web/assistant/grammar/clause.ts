@@ -1202,7 +1202,7 @@ const localePhrases: Rule = (t, ctx) => {
   if (ctx.locale === "en-GB" || ctx.locale === "en-US") return null;
   const english = lexiconRewrite(t, ctx.locale);
   if (english) {
-    const result = parseClauseEnglish(english, ctx);
+    const result = parseEnglishSteps(english, ctx);
     if (result.kind !== "unsupported") return result;
   }
   const table = PHRASES[ctx.locale];
@@ -1285,6 +1285,19 @@ export const RULES: Rule[] = [
   removeEntries,
   addEntries,
 ];
+
+/** A lexicon's English sentence, whose steps may be joined by " then ": every step must read. */
+function parseEnglishSteps(english: string, ctx: ParseContext): ParseResult {
+  const parts = english.split(" then ");
+  if (parts.length === 1) return parseClauseEnglish(english, ctx);
+  const steps: PlanStep[] = [];
+  for (const part of parts) {
+    const result = parseClauseEnglish(part, ctx);
+    if (result.kind !== "plan") return unsupported("unsupported-command");
+    steps.push(...result.plan.actions);
+  }
+  return plan(steps);
+}
 
 function parseClauseEnglish(text: string, ctx: ParseContext): ParseResult {
   for (const rule of RULES) {

@@ -506,3 +506,108 @@ table(
     },
   },
 );
+
+describe("fuller lexicons", () => {
+  const ctx = (facts: ContextFacts) => contextFrom({ entries: ["Ana", "Luis", "Paul"], ...facts });
+  const es = { locale: "es-ES" } as const;
+  const fr = { locale: "fr-FR" } as const;
+  const de = { locale: "de-DE" } as const;
+  const it_ = { locale: "it-IT" } as const;
+  const zh = { locale: "zh-CN" } as const;
+  const ja = { locale: "ja-JP" } as const;
+  const ko = { locale: "ko-KR" } as const;
+  const families: Record<string, [string, string, ContextFacts][]> = {
+    // A target names where the names go; it is never read as part of a name.
+    targets: [
+      [
+        "añade Marta y Pedro a las tragaperras",
+        "navigate(destination=slots) | addSlotEntries(entries=Marta,Pedro)",
+        es,
+      ],
+      ["quita a Luis de la ruleta", "removeWheelEntries(entryIds=e2)", es],
+      [
+        "ajoute Marie et Jean aux rouleaux",
+        "navigate(destination=slots) | addSlotEntries(entries=Marie,Jean)",
+        fr,
+      ],
+      [
+        "füge Anna und Ben zu den slots hinzu",
+        "navigate(destination=slots) | addSlotEntries(entries=Anna,Ben)",
+        de,
+      ],
+      ["entferne Ana vom rad", "removeWheelEntries(entryIds=e1)", de],
+      [
+        "aggiungi Anna e Marco alle slot",
+        "navigate(destination=slots) | addSlotEntries(entries=Anna,Marco)",
+        it_,
+      ],
+      [
+        "添加小明和小红到老虎机",
+        "navigate(destination=slots) | addSlotEntries(entries=小明,小红)",
+        zh,
+      ],
+      [
+        "アリスとボブをスロットに追加して",
+        "navigate(destination=slots) | addSlotEntries(entries=アリス,ボブ)",
+        ja,
+      ],
+      [
+        "민수와 지수 슬롯에 추가해",
+        "navigate(destination=slots) | addSlotEntries(entries=민수,지수)",
+        ko,
+      ],
+    ],
+    "entry updates": [
+      ["cambia Ana por Ana María", "updateWheelEntry(entryId=e1 text=Ana María)", es],
+      ["remplace Paul par Pauline", "updateWheelEntry(entryId=e3 text=Pauline)", fr],
+      ["ersetze Luis durch Luisa", "updateWheelEntry(entryId=e2 text=Luisa)", de],
+      ["把Ana改成Anna", "updateWheelEntry(entryId=e1 text=Anna)", zh],
+    ],
+    "winner counts with number words": [
+      ["elige tres ganadores", "setWinnerCount(count=3) | spinWheel", es],
+      ["choisis deux gagnants", "setWinnerCount(count=2) | spinWheel", fr],
+      ["ziehe drei gewinner", "setWinnerCount(count=3) | spinWheel", de],
+      ["imposta quattro vincitori", "setWinnerCount(count=4)", it_],
+      ["当選者数を2にして", "setWinnerCount(count=2)", ja],
+    ],
+    "wheel tidying and replacement": [
+      ["elimina los duplicados", "removeDuplicateWheelEntries", es],
+      ["sin repetir ganadores", "setReplacementMode(mode=withoutReplacement)", es],
+      ["trie par ordre alphabétique", "sortWheelEntries", fr],
+      ["mit zurücklegen", "setReplacementMode(mode=withReplacement)", de],
+      ["重複を削除して", "removeDuplicateWheelEntries", ja],
+      ["중복 없이", "setReplacementMode(mode=withoutReplacement)", ko],
+    ],
+    "spins, rolls and teams": [
+      ["gira otra vez", "spinWheel", es],
+      ["tire le levier", "rollSlots", { ...fr, screen: "slots" }],
+      [
+        "teile Anna, Ben und Cem in zwei teams auf",
+        "navigate(destination=teams) | setTeamsRoster(names=Anna,Ben,Cem) | setTeamCount(count=2) | generateTeams",
+        de,
+      ],
+      [
+        "dividi in tre squadre",
+        "setTeamCount(count=3) | generateTeams",
+        { ...it_, screen: "teams", roster: ["Bo", "Cy"] },
+      ],
+      ["再转一次", "spinWheel", zh],
+      ["다시 돌려", "spinWheel", ko],
+    ],
+    "pages and controls": [
+      ["abre las plantillas", "navigate:templates@/templates", es],
+      ["ouvre la bibliothèque", "navigate:library@/library", fr],
+      ["zeig mir die anleitungen", "navigate:guides@/explore", de],
+      ["テンプレートを開いて", "navigate:templates@/templates", ja],
+      ["deshaz", "control:undo", es],
+      ["arrête", "control:stop", fr],
+      ["vergiss es", "control:cancel", de],
+      ["scorri in basso", "scroll:down", it_],
+    ],
+  };
+  for (const [family, cases] of Object.entries(families)) {
+    it.each(cases)(`${family}: %j -> %s`, (text, expected, facts) => {
+      expect(brief(parseCommand(text, ctx(facts)))).toBe(expected);
+    });
+  }
+});

@@ -2,8 +2,7 @@
 // request to the English sentence the grammar reads; "{x}" is the payload (names or a title),
 // kept exactly as typed. Patterns are tried longest first.
 import type { QuilloLocale } from "../locales";
-
-type Pattern = readonly [pattern: string, english: string];
+import { LEXICON_WORDS, wordPatterns, type Pattern } from "./lexiconWords";
 
 const LEXICONS: Partial<Record<QuilloLocale, readonly Pattern[]>> = {
   "es-ES": [
@@ -142,24 +141,37 @@ const LEXICONS: Partial<Record<QuilloLocale, readonly Pattern[]>> = {
 
 const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
-const COMPILED = new Map<QuilloLocale, [RegExp, string][]>();
-for (const [locale, patterns] of Object.entries(LEXICONS) as [QuilloLocale, Pattern[]][]) {
+const literal = (pattern: string) => pattern.replace(/\{[xy]\}/g, "").length;
+
+const COMPILED = new Map<QuilloLocale, [RegExp, string, string[]][]>();
+for (const locale of new Set([...Object.keys(LEXICONS), ...Object.keys(LEXICON_WORDS)])) {
+  const id = locale as QuilloLocale;
+  const words = LEXICON_WORDS[id];
+  const patterns = [...(LEXICONS[id] ?? []), ...(words ? wordPatterns(words) : [])];
+  const seen = new Set<string>();
   COMPILED.set(
-    locale,
-    [...patterns]
-      .sort((a, b) => b[0].length - a[0].length)
-      .map(([pattern, english]) => [
-        new RegExp(
-          `^${pattern
-            .split("{x}")
-            .map((part) => escape(part).replace(/ /g, "\\s*"))
-            .join("(.+?)")}[\\s.!?。！？]*$`,
-          "iu",
-        ),
-        english,
-      ]),
+    id,
+    patterns
+      .filter(([pattern]) => !seen.has(pattern) && Boolean(seen.add(pattern)))
+      // Longest fixed wording first: a whole phrase beats a verb with a payload.
+      .sort((a, b) => literal(b[0]) - literal(a[0]))
+      .map(([pattern, english]) => {
+        const slots = [...pattern.matchAll(/\{([xy])\}/g)].map((m) => m[1]!);
+        const source = pattern
+          .split(/\{[xy]\}/)
+          .map((part) => escape(part).replace(/ /g, "\\s*"))
+          .join("(.+?)");
+        return [new RegExp(`^${source}[\\s.!?。！？]*$`, "iu"), english, slots];
+      }),
   );
 }
+
+const ANY_PATTERN = new Map<QuilloLocale, RegExp>(
+  [...COMPILED].map(([locale, patterns]) => [
+    locale,
+    new RegExp(patterns.map(([p]) => `(?:${p.source})`).join("|"), "iu"),
+  ]),
+);
 
 // Object particles and connectors that follow names in Japanese and Korean lists.
 const LIST_JOINERS: Partial<Record<QuilloLocale, RegExp>> = {
@@ -168,34 +180,51 @@ const LIST_JOINERS: Partial<Record<QuilloLocale, RegExp>> = {
   "zh-CN": /\s*(?:和|跟|与|、|，)\s*/g,
 };
 
+const LIST_WORD =
+  /^(?:las |les |die |le |i |gli )?(?:entradas|nombres|entrées|entrees|noms|einträge|eintrage|namen|voci|nomi)\s*:?\s+/iu;
+
 /** The English sentence for a request in a language with a full lexicon, or null. */
 export function lexiconRewrite(text: string, locale: QuilloLocale): string | null {
   const patterns = COMPILED.get(locale);
   if (!patterns) return null;
   const t = text.trim();
-  for (const [pattern, english] of patterns) {
+  // One pass over the union first: most texts match none of the language's patterns.
+  if (!ANY_PATTERN.get(locale)!.test(t)) return null;
+  const joiner = LIST_JOINERS[locale];
+  for (const [pattern, english, slots] of patterns) {
     const m = pattern.exec(t);
     if (!m) continue;
-    let payload = (m[1] ?? "")
-      .trim()
-      .replace(/[をを을를]$/u, "")
-      .trim();
-    // "añadir entradas Ana y Luis": the list word is not a name.
-    payload = payload
-      .replace(
-        /^(?:las |les |die |le )?(?:entradas|nombres|entrées|entrees|noms|einträge|eintrage|namen|voci|nomi)\s*:?\s+/iu,
-        "",
-      )
-      .trim();
-    const joiner = LIST_JOINERS[locale];
-    if (joiner) payload = payload.replace(joiner, ", ");
-    if (m[1] !== undefined && !payload) continue;
-    return english.replace("{x}", payload);
+    const values: Record<string, string> = {};
+    let empty = false;
+    slots.forEach((slot, i) => {
+      // "añadir entradas Ana y Luis": the list word is not a name; particles end a payload.
+      let payload = (m[i + 1] ?? "")
+        .trim()
+        .replace(/[をを을를]$/u, "")
+        .trim();
+      payload = payload.replace(LIST_WORD, "").trim();
+      if (joiner) payload = payload.replace(joiner, ", ");
+      if (!payload) empty = true;
+      values[slot] = payload;
+    });
+    if (empty) continue;
+    return english.replace("{x}", values.x ?? "").replace("{y}", values.y ?? "");
   }
   return null;
 }
 
+/** Every language's patterns with their English sentences. */
+export function allLexiconPatterns(): Pattern[] {
+  return [...new Set([...Object.keys(LEXICONS), ...Object.keys(LEXICON_WORDS)])].flatMap((id) => {
+    const words = LEXICON_WORDS[id as QuilloLocale];
+    return [...(LEXICONS[id as QuilloLocale] ?? []), ...(words ? wordPatterns(words) : [])];
+  });
+}
+
 /** The words of a language's patterns, for typo correction to leave alone. */
 export function lexiconTexts(locale: QuilloLocale): string[] {
-  return (LEXICONS[locale] ?? []).map(([pattern]) => pattern.replace("{x}", " "));
+  const words = LEXICON_WORDS[locale];
+  return [...(LEXICONS[locale] ?? []), ...(words ? wordPatterns(words) : [])].map(([pattern]) =>
+    pattern.replace(/\{[xyt]\}/g, " "),
+  );
 }

@@ -1,5 +1,6 @@
 // Request analysis: the steps and tools a request names, the mood of its clauses, the draws it
 // asks for, how complex it is and what a plan must cover. Shared by the grammar and the models.
+import { allLexiconPatterns } from "../grammar/lexicons";
 import { PHRASES } from "../grammar/phrases";
 import { fold, phraseRegExp } from "./text";
 
@@ -563,12 +564,38 @@ export function drawTypesAsked(text: string): DrawType[] {
 }
 
 const drawsOf = memo<readonly DrawType[]>(512, (text) => {
+  const asked = drawPatternsIn(text);
+  const lower = text.toLowerCase();
+  for (const [type, pattern] of LEXICON_DRAWS) {
+    if (!asked.includes(type) && pattern.test(lower)) asked.push(type);
+  }
+  return asked;
+});
+
+// The fuller lexicons' phrases that ask for a draw ("elige tres ganadores"), one pattern per draw
+// type: a phrase asks for what its English sentence asks for.
+const LEXICON_DRAWS: readonly [DrawType, RegExp][] = (() => {
+  const byType = new Map<DrawType, string[]>();
+  for (const [phrase, english] of allLexiconPatterns()) {
+    const types = drawPatternsIn(english.replace(/\{[xy]\}/g, "3"));
+    if (types.length === 0) continue;
+    const source = phrase
+      .toLowerCase()
+      .split(/\{[xy]\}/)
+      .map((part) => part.replace(/[.*+?^${}()|[\]\\]/g, "\\$&").replace(/ /g, "\\s+"))
+      .join(".+?");
+    for (const type of types) byType.set(type, [...(byType.get(type) ?? []), source]);
+  }
+  return [...byType].map(([type, sources]) => [type, new RegExp(sources.join("|"), "u")]);
+})();
+
+function drawPatternsIn(text: string): DrawType[] {
   const t = moodForm(withoutProductNames(text));
   if (clauseMood(text) === "describing" && !/\b(?:and|then) spin\b/.test(t)) return [];
   return (Object.keys(DRAW_PATTERNS) as DrawType[]).filter((type) =>
     DRAW_PATTERNS[type].some((p) => p.test(t)),
   );
-});
+}
 
 const DRAW_TOOL: Record<DrawType, ToolId> = {
   spinWheel: "wheel",

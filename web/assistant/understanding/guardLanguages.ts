@@ -271,8 +271,15 @@ export const LANGUAGE_GUARDS: readonly LanguageGuard[] = [
   }),
 ];
 
-/** Any language's trigger, in one pass: most requests match none and skip every table. */
-export const ANY_LANGUAGE_TRIGGER = new RegExp(
-  LANGUAGE_GUARDS.map((g) => `(?:${g.trigger.source})`).join("|"),
-  "u",
-);
+/** Any language's trigger, in one pass: most requests match none and skip every table. The
+ * word-start check is shared by all stems, so it runs once per position. */
+export const ANY_LANGUAGE_TRIGGER = (() => {
+  const start = fold(B);
+  const stems: string[] = [];
+  const scripts: string[] = [];
+  for (const { trigger } of LANGUAGE_GUARDS) {
+    if (trigger.source.startsWith(start)) stems.push(trigger.source.slice(start.length));
+    else scripts.push(trigger.source);
+  }
+  return new RegExp(`${B}(?:${stems.join("|")})|${scripts.join("|")}`, "u");
+})();
