@@ -72,6 +72,7 @@ export function EntriesListView({
     () => () => {
       flush();
       setDraft(null);
+      setPage(0);
     },
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [wheel.id],
