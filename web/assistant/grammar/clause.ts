@@ -1197,6 +1197,14 @@ const sheets: Rule = (t, ctx) => {
 
 // ---- the locale phrase layer ----------------------------------------------------------------
 
+/** A name of three or more words with a short word inside ("Bartek do automatu", "Борис в
+ * слоты") most likely ends in a place the user named: the phrase tables cannot tell, so such a
+ * request is left to a model rather than adding a wrong entry. */
+function endsInTarget(name: string): boolean {
+  const words = name.trim().split(/\s+/);
+  return words.length >= 3 && words.slice(1, -1).some((w) => w.length <= 3);
+}
+
 /** The phrase tables of every language: verb phrases with what follows them. */
 const localePhrases: Rule = (t, ctx) => {
   if (ctx.locale === "en-GB" || ctx.locale === "en-US") return null;
@@ -1231,10 +1239,17 @@ const localePhrases: Rule = (t, ctx) => {
   const renamed = payload(table.renameWheel);
   if (renamed) return rename(`rename the wheel to ${renamed}`, ctx);
   const added = payload(table.addEntries);
-  if (added) return addEntries(`add entries ${splitNames(added, ctx.locale).join(", ")}`, ctx);
+  if (added) {
+    const names = splitNames(added, ctx.locale);
+    if (names.some(endsInTarget)) return unsupported("unsupported-command");
+    return addEntries(`add entries ${names.join(", ")}`, ctx);
+  }
   const removed = payload(table.removeEntries);
-  if (removed)
-    return removeEntries(`remove entries ${splitNames(removed, ctx.locale).join(", ")}`, ctx);
+  if (removed) {
+    const names = splitNames(removed, ctx.locale);
+    if (names.some(endsInTarget)) return unsupported("unsupported-command");
+    return removeEntries(`remove entries ${names.join(", ")}`, ctx);
+  }
   const count = payload(table.setWinnerCount);
   if (count) {
     const n = readNumber(count, ctx.locale);

@@ -468,6 +468,18 @@ describe("other languages", () => {
     ["민수와 지은 추가", "addWheelEntries(entries=민수,지은)", { locale: "ko-KR" }],
     ["dodaj wpisy Ania i Bartek", "addWheelEntries(entries=Ania,Bartek)", { locale: "pl-PL" }],
     ["zakręć kołem", "spinWheel", { locale: "pl-PL" }],
+    // A place after the names is not part of a name: left to a model, never a wrong entry.
+    [
+      "dodaj wpisy Ania i Bartek do automatu",
+      "unsupported:unsupported-command",
+      { locale: "pl-PL" },
+    ],
+    ["добавь записи Аня и Борис в слоты", "unsupported:unsupported-command", { locale: "ru-RU" }],
+    [
+      "dodaj wpisy Anna Maria Rossi",
+      "addWheelEntries(entries=Anna,Maria,Rossi)",
+      { locale: "pl-PL" },
+    ],
     ["draai het rad", "spinWheel", { locale: "nl-NL" }],
     ["หมุนวงล้อ", "spinWheel", { locale: "th-TH" }],
   ];
