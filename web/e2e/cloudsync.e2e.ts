@@ -1,11 +1,10 @@
 // Cloud sync end to end: two browser contexts as two devices of one account, against a real
 // turnaki-server, editing the same wheel offline.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { createClient } from "@supabase/supabase-js";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchBrowser, type TestBrowser } from "./support/browser";
 import { backendSite, type BackendSite } from "./support/backendSite";
-import { lastLink, openLink, uniqueEmail } from "../server-tests/support/server";
+import { confirmedAccount, type CloudAccount } from "./support/cloudAccount";
 
 let site: BackendSite;
 let browser: TestBrowser;
@@ -19,42 +18,8 @@ afterAll(async () => {
   await site?.stop();
 });
 
-class NoWebSocket {
-  constructor() {
-    throw new Error("realtime is not used here");
-  }
-}
-
-/** Signs an account up, confirms it by the mailed link and returns its stored session entry. */
-async function account(): Promise<{ key: string; value: string }> {
-  const stored = new Map<string, string>();
-  const sb = createClient(site.url, site.server.anonKey, {
-    // Node 20 has no WebSocket and sync needs no realtime channel.
-    realtime: { transport: NoWebSocket as unknown as typeof WebSocket },
-    auth: {
-      persistSession: true,
-      autoRefreshToken: false,
-      detectSessionInUrl: false,
-      storage: {
-        getItem: (k) => stored.get(k) ?? null,
-        setItem: (k, v) => void stored.set(k, v),
-        removeItem: (k) => void stored.delete(k),
-      },
-    },
-  });
-  const email = uniqueEmail("sync");
-  const signUp = await sb.auth.signUp({ email, password: "secret-pass" });
-  expect(signUp.error).toBeNull();
-  await openLink(lastLink(site.server.dataDir, email));
-  const signIn = await sb.auth.signInWithPassword({ email, password: "secret-pass" });
-  expect(signIn.error).toBeNull();
-  const [entry] = [...stored.entries()].filter(([k]) => k.endsWith("-auth-token"));
-  if (!entry) throw new Error("no stored session");
-  return { key: entry[0], value: entry[1] };
-}
-
 /** A device: its own browser context, signed in as the account from the first page load on. */
-async function device(session: { key: string; value: string }): Promise<{
+async function device(account: CloudAccount): Promise<{
   context: BrowserContext;
   page: Page;
 }> {
@@ -64,7 +29,7 @@ async function device(session: { key: string; value: string }): Promise<{
       if (localStorage.getItem(key) === null) localStorage.setItem(key, value);
       localStorage.setItem("turnaki:release-splash-seen-major:v1", "9");
     },
-    [session.key, session.value] as const,
+    [account.sessionKey, account.sessionValue] as const,
   );
   const page = await context.newPage();
   await page.emulateMedia({ reducedMotion: "reduce" });
@@ -99,7 +64,7 @@ const badge = (page: Page) => page.locator(".sync-badge");
 
 describe("two devices of one account", () => {
   it("edit the same wheel offline: one ends with a conflicted copy and both keep every edit", async () => {
-    const session = await account();
+    const session = await confirmedAccount(site);
     const a = await device(session);
     await a.page.goto(new URL("/wheelspin", site.url).href);
     await typeEntries(a.page, ["Amy", "Ben"]);
@@ -124,6 +89,8 @@ describe("two devices of one account", () => {
       [a, "Cal"],
       [b, "Dee"],
     ] as const) {
+      // Signed in and up to date before the connection goes.
+      await d.page.locator('.sync-badge[data-status="synced"]').waitFor({ timeout: 20_000 });
       await d.context.setOffline(true);
       await typeEntries(d.page, ["Amy", "Ben", name]);
       await expect

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from "react";
+import { memo, useCallback, useEffect, useMemo, useState } from "react";
 import { useStore } from "zustand";
 import { navigate, useI18n } from "../../base";
 import { Dialog } from "../../ui";
@@ -32,9 +32,23 @@ import "./library.css";
 
 const allDocuments = () => documentAdapters().flatMap((a) => a.documents());
 
+/** The tools' documents, read again at most once a frame however many changes arrive. */
 function useDocuments(): readonly SyncDocument[] {
   const [docs, setDocs] = useState(allDocuments);
-  useEffect(() => subscribeDocuments(() => setDocs(allDocuments())), []);
+  useEffect(() => {
+    let frame = 0;
+    const unsubscribe = subscribeDocuments(() => {
+      if (frame !== 0) return;
+      frame = requestAnimationFrame(() => {
+        frame = 0;
+        setDocs(allDocuments());
+      });
+    });
+    return () => {
+      unsubscribe();
+      if (frame !== 0) cancelAnimationFrame(frame);
+    };
+  }, []);
   return docs;
 }
 
@@ -79,6 +93,14 @@ export function LibraryPage() {
     [documents, signedIn, cloud.loaded, cloud.items, t],
   );
   const titleOf = (card: LibraryCard) => displayTitle(card, t);
+  // One formatter for every card: building one per card costs more than the card itself.
+  const formatTime = useMemo(() => {
+    const format = new Intl.DateTimeFormat(locale, { dateStyle: "medium", timeStyle: "short" });
+    return (iso: string) => {
+      const date = new Date(iso);
+      return Number.isNaN(date.getTime()) ? "" : format.format(date);
+    };
+  }, [locale]);
   const shown = filterCards(cards, { archived, chip, query, sort, locale }, titleOf);
   const local = cards.filter((c) => c.source === "local");
   const synced = local.filter((c) => c.syncState === "synced").length;
@@ -91,13 +113,16 @@ export function LibraryPage() {
     if (unsaved > 0) summary.push(t("library.unsavedSummary", { count: unsaved }));
   }
 
-  const toggle = (card: LibraryCard) =>
-    setSelected((prev) => {
-      const next = new Set(prev);
-      if (next.has(card.key)) next.delete(card.key);
-      else next.add(card.key);
-      return next;
-    });
+  const toggle = useCallback(
+    (card: LibraryCard) =>
+      setSelected((prev) => {
+        const next = new Set(prev);
+        if (next.has(card.key)) next.delete(card.key);
+        else next.add(card.key);
+        return next;
+      }),
+    [],
+  );
   const selectedCards = shown.filter((c) => selected.has(c.key));
 
   return (
@@ -251,54 +276,22 @@ export function LibraryPage() {
       ) : (
         <ul className="library-grid">
           {shown.map((card) => (
-            <li
+            <CardView
               key={card.key}
-              className="library-card"
-              data-card={card.key}
-              data-source={card.source}
-              aria-selected={selecting ? selected.has(card.key) : undefined}
-              onClick={selecting ? () => toggle(card) : undefined}
-            >
-              <div className="library-card__head">
-                <span className="library-card__type">{t(`library.type.${card.type}`)}</span>
-                {card.source === "cloud" && (
-                  <span className="library-card__badge">{t("library.inCloud")}</span>
-                )}
-              </div>
-              <h2 className="library-card__title">{titleOf(card)}</h2>
-              <p className="library-card__time">{formatDateTime(card.updatedAt)}</p>
-              {!selecting && (
-                <div className="library-card__actions">
-                  <button
-                    type="button"
-                    className="button button-primary"
-                    onClick={() => openCard(card)}
-                  >
-                    {t("common.open")}
-                  </button>
-                  {card.source === "local" && <LocalSyncButton card={card} signedIn={signedIn} />}
-                  {((card.source === "local" && card.cloudId && loadedItems.has(card.cloudId)) ||
-                    card.source === "cloud") &&
-                    signedIn && (
-                      <>
-                        <button type="button" className="button" onClick={() => setHistory(card)}>
-                          {t("library.history")}
-                        </button>
-                        <button
-                          type="button"
-                          className="button"
-                          onClick={() => void setArchived(card, !card.archived)}
-                        >
-                          {card.archived ? t("library.restore") : t("library.archive")}
-                        </button>
-                      </>
-                    )}
-                  <button type="button" className="button" onClick={() => setDeleting(card)}>
-                    {card.source === "cloud" ? t("library.deleteFromCloud") : t("library.delete")}
-                  </button>
-                </div>
-              )}
-            </li>
+              card={card}
+              title={titleOf(card)}
+              selecting={selecting}
+              selected={selected.has(card.key)}
+              signedIn={signedIn}
+              inLoadedList={
+                card.source === "cloud" ||
+                (card.cloudId !== undefined && loadedItems.has(card.cloudId))
+              }
+              onToggle={toggle}
+              onHistory={setHistory}
+              onDelete={setDeleting}
+              formatTime={formatTime}
+            />
           ))}
         </ul>
       )}
@@ -343,6 +336,99 @@ export function LibraryPage() {
     </section>
   );
 }
+
+interface CardViewProps {
+  readonly card: LibraryCard;
+  readonly title: string;
+  readonly selecting: boolean;
+  readonly selected: boolean;
+  readonly signedIn: boolean;
+  readonly inLoadedList: boolean;
+  readonly onToggle: (card: LibraryCard) => void;
+  readonly onHistory: (card: LibraryCard) => void;
+  readonly onDelete: (card: LibraryCard) => void;
+  readonly formatTime: (iso: string) => string;
+}
+
+/** What a card shows; a card rebuilt with the same values is not drawn again. */
+function sameCard(a: CardViewProps, b: CardViewProps): boolean {
+  const x = a.card;
+  const y = b.card;
+  return (
+    a.title === b.title &&
+    a.selecting === b.selecting &&
+    a.selected === b.selected &&
+    a.signedIn === b.signedIn &&
+    a.inLoadedList === b.inLoadedList &&
+    a.formatTime === b.formatTime &&
+    x.key === y.key &&
+    x.type === y.type &&
+    x.updatedAt === y.updatedAt &&
+    x.syncState === y.syncState &&
+    x.archived === y.archived &&
+    x.cloudId === y.cloudId &&
+    x.document === y.document &&
+    x.item === y.item
+  );
+}
+
+const CardView = memo(function CardView({
+  card,
+  title,
+  selecting,
+  selected,
+  signedIn,
+  inLoadedList,
+  onToggle,
+  onHistory,
+  onDelete,
+  formatTime,
+}: CardViewProps) {
+  const { t } = useI18n();
+  return (
+    <li
+      className="library-card"
+      data-card={card.key}
+      data-source={card.source}
+      aria-selected={selecting ? selected : undefined}
+      onClick={selecting ? () => onToggle(card) : undefined}
+    >
+      <div className="library-card__head">
+        <span className="library-card__type">{t(`library.type.${card.type}`)}</span>
+        {card.source === "cloud" && (
+          <span className="library-card__badge">{t("library.inCloud")}</span>
+        )}
+      </div>
+      <h2 className="library-card__title">{title}</h2>
+      <p className="library-card__time">{formatTime(card.updatedAt)}</p>
+      {!selecting && (
+        <div className="library-card__actions">
+          <button type="button" className="button button-primary" onClick={() => openCard(card)}>
+            {t("common.open")}
+          </button>
+          {card.source === "local" && <LocalSyncButton card={card} signedIn={signedIn} />}
+          {inLoadedList && signedIn && (
+            <>
+              <button type="button" className="button" onClick={() => onHistory(card)}>
+                {t("library.history")}
+              </button>
+              <button
+                type="button"
+                className="button"
+                onClick={() => void setArchived(card, !card.archived)}
+              >
+                {card.archived ? t("library.restore") : t("library.archive")}
+              </button>
+            </>
+          )}
+          <button type="button" className="button" onClick={() => onDelete(card)}>
+            {card.source === "cloud" ? t("library.deleteFromCloud") : t("library.delete")}
+          </button>
+        </div>
+      )}
+    </li>
+  );
+}, sameCard);
 
 function LocalSyncButton({ card, signedIn }: { card: LibraryCard; signedIn: boolean }) {
   const { t } = useI18n();

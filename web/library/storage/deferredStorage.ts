@@ -7,7 +7,10 @@ import {
 } from "./storageEvents";
 import type { StorageLike } from "./storageTypes";
 
-type Pending = { readonly op: "set"; readonly text: string } | { readonly op: "remove" };
+type Text = string | (() => string);
+type Pending = { readonly op: "set"; readonly text: Text } | { readonly op: "remove" };
+
+const textOf = (text: Text) => (typeof text === "function" ? text() : text);
 
 export interface DeferredStorageOptions {
   /** Local storage; without it every call is accepted and nothing is stored. */
@@ -23,7 +26,11 @@ export interface DeferredStorageOptions {
 
 export interface DeferredStorage {
   getItem(key: string): string | null;
-  setItem(key: string, text: string): void;
+  /**
+   * Queues a write. A function is called only when the write runs (or the key is read), so a
+   * burst of changes to a large key builds its text once.
+   */
+  setItem(key: string, text: string | (() => string)): void;
   removeItem(key: string): void;
   /** Runs every queued operation now. */
   flush(): void;
@@ -74,7 +81,7 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
     for (const [key, pending] of work) {
       try {
         if (pending.op === "remove") backing.removeItem(key);
-        else if (quotaSafeWrite(backing, key, pending.text) === "slimmed") {
+        else if (quotaSafeWrite(backing, key, textOf(pending.text)) === "slimmed") {
           const report = { key, reason: "slimmed" } as const;
           options.onRecovered?.(report);
           emitStorageRecovered(report);
@@ -110,7 +117,13 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
   return {
     getItem(key) {
       const pending = queue.get(key);
-      if (pending) return pending.op === "set" ? pending.text : null;
+      if (pending) {
+        if (pending.op === "remove") return null;
+        // Built once: the text replaces the function in the queue.
+        const text = textOf(pending.text);
+        queue.set(key, { op: "set", text });
+        return text;
+      }
       if (!backing) return null;
       try {
         return backing.getItem(key);

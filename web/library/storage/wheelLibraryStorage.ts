@@ -76,6 +76,7 @@ export function createWheelLibraryStorage(
   return {
     deferred,
     load: () => readWheelLibraryText(deferred.getItem(STORAGE_KEYS.wheelLibrary)),
-    save: (state) => deferred.setItem(STORAGE_KEYS.wheelLibrary, wheelLibraryText(state)),
+    // The envelope of a large library is built when the write runs, not on every change.
+    save: (state) => deferred.setItem(STORAGE_KEYS.wheelLibrary, () => wheelLibraryText(state)),
   };
 }
