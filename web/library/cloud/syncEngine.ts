@@ -240,9 +240,13 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
     const { online, autoSync } = state.getState();
     if (!signedIn() || !online || !autoSync) return;
     const syncing = state.getState().syncing;
-    const work = pending()
-      .filter((d) => !syncing.has(syncKey(d.kind, d.id)))
-      .map((d) => syncDocument(d.kind, d.id, { quiet: true }).catch(() => undefined));
+    const work: Promise<void>[] = [];
+    for (const d of pending()) {
+      if (syncing.has(syncKey(d.kind, d.id))) continue;
+      work.push(syncDocument(d.kind, d.id, { quiet: true }).catch(() => undefined));
+      // Requests for a large library are started a few at a time, between which the page breathes.
+      if (work.length % 10 === 0) await yieldToPage();
+    }
     await Promise.all(work);
   }
 
@@ -298,7 +302,7 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
       const adapter = adapterOf(kind);
       if (adapter?.importFromCloud(item)) touched.add(kind);
       count += 1;
-      if (count % 25 === 0) await yieldToPage();
+      if (count % 10 === 0) await yieldToPage();
     }
     for (const kind of touched) adapterOf(kind)?.pruneStarters();
   }
