@@ -9,6 +9,7 @@ import {
   type TextFileKind,
 } from "./parseFile";
 import { spreadsheetFirstCells } from "./spreadsheetValues";
+import type { SpreadsheetAnswer } from "./spreadsheetWorker";
 
 export interface ImportFile {
   readonly name: string;
@@ -48,6 +49,32 @@ function parseInWorker(request: ParseRequest): Promise<ParseAnswer> {
       resolve(parseFileBytes(request));
     };
     worker.postMessage(request);
+  });
+}
+
+/** A workbook's first cells, read in a worker where the page can start one. */
+function spreadsheetCellsOffThread(bytes: Uint8Array, maxValues: number): Promise<string[]> {
+  const onPage = () => spreadsheetFirstCells(bytes, maxValues);
+  if (typeof Worker !== "function") return onPage();
+  let worker: Worker;
+  try {
+    worker = new Worker(new URL("./spreadsheetWorker.ts", import.meta.url), { type: "module" });
+  } catch {
+    return onPage();
+  }
+  return new Promise((resolve, reject) => {
+    worker.onmessage = (event: MessageEvent<SpreadsheetAnswer>) => {
+      worker.terminate();
+      if (event.data.ok) resolve(event.data.values);
+      else reject(new Error("unreadable workbook"));
+    };
+    worker.onerror = (event) => {
+      worker.terminate();
+      event.preventDefault();
+      // A worker that cannot start (a locked-down web view) must not lose the import.
+      onPage().then(resolve, reject);
+    };
+    worker.postMessage({ bytes, maxValues });
   });
 }
 
@@ -97,7 +124,7 @@ export async function readSpreadsheetFile(file: ImportFile): Promise<string[]> {
   const bytes = new Uint8Array(await bytesOf(file));
   let values: string[];
   try {
-    values = await spreadsheetFirstCells(bytes, MAX_IMPORT_ENTRIES);
+    values = await spreadsheetCellsOffThread(bytes, MAX_IMPORT_ENTRIES);
   } catch {
     throw new ImportFileError("unreadable");
   }
