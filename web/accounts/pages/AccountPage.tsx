@@ -15,6 +15,7 @@ import { checkUsernameAvailable, createOrUpdateProfile } from "../profile/profil
 import { normalizeUsername } from "../profile/username";
 import { useSession } from "../session/sessionStore";
 import { Field } from "./Field";
+import { BackToSignIn } from "./BackToSignIn";
 import { FormLines } from "./FormLines";
 import { accountHeadingKey, newPasswordProblem, signUpProblem } from "./formChecks";
 import { Avatar } from "./Avatar";
@@ -171,13 +172,6 @@ export function AccountPage({ route }: { readonly route: AccountRoute }) {
           <div className="account-actions">
             <a
               className="button"
-              href={localiseLink("/profile")}
-              onClick={(event) => followInApp(event, "/profile")}
-            >
-              {t("auth.goToProfile")}
-            </a>
-            <a
-              className="button"
               href={localiseLink("/library")}
               onClick={(event) => followInApp(event, "/library")}
             >
@@ -283,15 +277,7 @@ export function AccountPage({ route }: { readonly route: AccountRoute }) {
         </form>
         <nav className="account-links">
           {settingPassword ? (
-            <a
-              href={localiseLink("/login")}
-              onClick={(event) => {
-                clearRecovery();
-                followInApp(event, "/login");
-              }}
-            >
-              {t("auth.backToSignIn")}
-            </a>
+            <BackToSignIn />
           ) : (
             LINKS.filter(([key]) => key !== route).map(([key, to, label]) => (
               <PageLink key={key} to={to} label={t(label)} />

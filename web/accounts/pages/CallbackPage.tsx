@@ -7,6 +7,7 @@ import { startCallbackParams } from "../session/callbackParams";
 import { useSession } from "../session/sessionStore";
 import { callbackMode, linkProblemKey } from "./callbackMode";
 import { Field } from "./Field";
+import { BackToSignIn } from "./BackToSignIn";
 import { FormLines } from "./FormLines";
 import { newPasswordProblem } from "./formChecks";
 import { useFormState } from "./useFormState";
@@ -62,7 +63,7 @@ export function CallbackPage() {
           <>
             <h1>{t("auth.identityConfirmed")}</h1>
             <p className="account-blurb">{t("auth.identityConfirmedBody")}</p>
-            <LinkButton to="/profile" label={t("auth.goToProfile")} primary />
+            <LinkButton to="/profile/edit" label={t("auth.goToProfile")} primary />
           </>
         )}
         {(mode === "signed-in" || mode === "email-changed") && (
@@ -176,15 +177,7 @@ function SetPassword({ invite }: { readonly invite: boolean }) {
         <FormLines alert={form.alert} status={form.status} />
       </form>
       <nav className="account-links">
-        <a
-          href={localiseLink("/login")}
-          onClick={(event) => {
-            clearRecovery();
-            followInApp(event, "/login");
-          }}
-        >
-          {t("auth.backToSignIn")}
-        </a>
+        <BackToSignIn />
       </nav>
     </>
   );
