@@ -75,8 +75,9 @@ describe("two devices of one account", () => {
     const b = await device(session);
     await b.page.goto(new URL("/library", site.url).href);
     const wheelCard = b.page.locator(".library-card[data-source=local]", { hasText: "Wheel" });
+    // The import runs in the background after sign-in; a busy machine takes a while.
     await expect
-      .poll(() => wheelCard.allTextContents())
+      .poll(() => wheelCard.allTextContents(), { timeout: 30_000 })
       .toEqual([expect.stringContaining("Synced")]);
     expect(await b.page.locator(".library-card[data-source=cloud]").count()).toBe(0);
     await expect

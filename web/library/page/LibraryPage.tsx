@@ -37,13 +37,17 @@ function useDocuments(): readonly SyncDocument[] {
   const [docs, setDocs] = useState(allDocuments);
   useEffect(() => {
     let frame = 0;
-    const unsubscribe = subscribeDocuments(() => {
+    const refresh = () => {
       if (frame !== 0) return;
       frame = requestAnimationFrame(() => {
         frame = 0;
         setDocs(allDocuments());
       });
-    });
+    };
+    const unsubscribe = subscribeDocuments(refresh);
+    // A change between the first render and this subscription (the sign-in import can land
+    // there) would otherwise never reach the page.
+    refresh();
     return () => {
       unsubscribe();
       if (frame !== 0) cancelAnimationFrame(frame);
