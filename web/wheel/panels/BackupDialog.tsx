@@ -1,8 +1,33 @@
-import { Download, FileJson, FileText } from "lucide-react";
+import { Download, FileJson, FileText, type LucideIcon } from "lucide-react";
 import { useI18n } from "../../base";
 import { Dialog } from "../../ui";
 import { useWheelLibrary } from "../store";
 import { exportBackup, exportEntries } from "./fileActions";
+
+/** One way to export: its icon, what it is and how much it takes. */
+function ExportChoice({
+  testId,
+  icon: Icon,
+  label,
+  hint,
+  onChoose,
+}: {
+  readonly testId: string;
+  readonly icon: LucideIcon;
+  readonly label: string;
+  readonly hint: string;
+  readonly onChoose: () => void;
+}) {
+  return (
+    <li>
+      <button type="button" className="backup-choice" data-testid={testId} onClick={onChoose}>
+        <Icon aria-hidden="true" size={18} />
+        <strong>{label}</strong>
+        <span className="studio-muted">{hint}</span>
+      </button>
+    </li>
+  );
+}
 
 /** Export: backups of the ticked or of all wheels, or their entries as CSV or text. */
 export function BackupDialog({
@@ -25,58 +50,34 @@ export function BackupDialog({
       className="backup-dialog"
     >
       <ul className="backup-dialog__choices">
-        <li>
-          <button
-            type="button"
-            className="backup-choice"
-            data-testid="export-selected"
-            onClick={() => exportBackup("selected") && onClose()}
-          >
-            <FileJson aria-hidden="true" size={18} />
-            <strong>{t("backup.exportSelected")}</strong>
-            <span className="studio-muted">
-              {tp("backup.tickedWheels", ticked, { count: ticked })}
-            </span>
-          </button>
-        </li>
-        <li>
-          <button
-            type="button"
-            className="backup-choice"
-            data-testid="export-all"
-            onClick={() => exportBackup("all") && onClose()}
-          >
-            <Download aria-hidden="true" size={18} />
-            <strong>{t("backup.exportAll")}</strong>
-            <span className="studio-muted">
-              {tp("backup.savedWheels", wheels.length, { count: wheels.length })}
-            </span>
-          </button>
-        </li>
-        <li>
-          <button
-            type="button"
-            className="backup-choice"
-            data-testid="export-csv"
-            onClick={() => exportEntries("csv") && onClose()}
-          >
-            <FileText aria-hidden="true" size={18} />
-            <strong>{t("backup.exportCsv")}</strong>
-            <span className="studio-muted">{t("backup.exportCsvHint")}</span>
-          </button>
-        </li>
-        <li>
-          <button
-            type="button"
-            className="backup-choice"
-            data-testid="export-txt"
-            onClick={() => exportEntries("txt") && onClose()}
-          >
-            <FileText aria-hidden="true" size={18} />
-            <strong>{t("backup.exportTxt")}</strong>
-            <span className="studio-muted">{t("backup.exportTxtHint")}</span>
-          </button>
-        </li>
+        <ExportChoice
+          testId="export-selected"
+          icon={FileJson}
+          label={t("backup.exportSelected")}
+          hint={tp("backup.tickedWheels", ticked, { count: ticked })}
+          onChoose={() => exportBackup("selected") && onClose()}
+        />
+        <ExportChoice
+          testId="export-all"
+          icon={Download}
+          label={t("backup.exportAll")}
+          hint={tp("backup.savedWheels", wheels.length, { count: wheels.length })}
+          onChoose={() => exportBackup("all") && onClose()}
+        />
+        <ExportChoice
+          testId="export-csv"
+          icon={FileText}
+          label={t("backup.exportCsv")}
+          hint={t("backup.exportCsvHint")}
+          onChoose={() => exportEntries("csv") && onClose()}
+        />
+        <ExportChoice
+          testId="export-txt"
+          icon={FileText}
+          label={t("backup.exportTxt")}
+          hint={t("backup.exportTxtHint")}
+          onChoose={() => exportEntries("txt") && onClose()}
+        />
       </ul>
     </Dialog>
   );
