@@ -32,7 +32,7 @@ export { canonicalPath, isApplicationPath } from "./routes/catalogue";
 export { selectStudioPage, type StudioPage } from "./routes/pageSelection";
 export { PUBLIC_SITE_ORIGIN, applyPageMetadata, pageMetadata } from "./routes/metadata";
 export { inFrame, isEmbeddedSurface, isHostedSurface } from "./routes/surfaces";
-export { titleKey, titleNormalForm, uniqueTitle } from "./titles";
+export { TitleIndex, titleKey, titleNormalForm, uniqueTitle } from "./titles";
 export {
   PRESENTATION_EVENT,
   PRESENTATION_KEY,

@@ -36,31 +36,75 @@ function parseTitle(normal: string): ParsedTitle {
 }
 
 /**
+ * The titles in use, indexed so that picking a free name costs the same however many there are:
+ * a batch of new documents (a sign-in import, a stored library read at start) adds each title as
+ * it is chosen instead of re-reading every title for every document.
+ */
+export class TitleIndex {
+  /** Lower-case normal forms, with how many indexed titles have each. */
+  private readonly keys = new Map<string, number>();
+  private readonly suffixesByBase = new Map<string, Map<number, number>>();
+
+  constructor(inUse: Iterable<string> = []) {
+    for (const title of inUse) this.add(title);
+  }
+
+  add(title: string): void {
+    this.count(title, 1);
+  }
+
+  /** Forgets one use of `title` (a document renamed or taken out of the batch). */
+  remove(title: string): void {
+    this.count(title, -1);
+  }
+
+  private count(title: string, step: 1 | -1): void {
+    const normal = titleNormalForm(title);
+    bump(this.keys, normal.toLowerCase(), step);
+    const parsed = parseTitle(normal);
+    const base = parsed.base.toLowerCase();
+    let suffixes = this.suffixesByBase.get(base);
+    if (!suffixes) this.suffixesByBase.set(base, (suffixes = new Map()));
+    bump(suffixes, parsed.suffix, step);
+  }
+
+  /** A name that clashes with no indexed title (the index is left as it is). */
+  unique(wanted: string, fallback: string): string {
+    const title = titleNormalForm(wanted) || fallback;
+    const parsed = parseTitle(title);
+    const recorded =
+      this.suffixesByBase.get(parsed.base.toLowerCase()) ?? new Map<number, number>();
+    const canonical = parsed.suffix > 1 ? `${parsed.base} ${parsed.suffix}` : parsed.base;
+    const keep =
+      !this.keys.has(title.toLowerCase()) &&
+      !recorded.has(parsed.suffix) &&
+      !this.keys.has(canonical.toLowerCase()) &&
+      !(!parsed.hasNumber && recorded.has(1)) &&
+      !parsed.malformed;
+    if (keep) return title;
+    let n = 1 + Math.max(1, ...recorded.keys());
+    while (this.keys.has(`${parsed.base} ${n}`.toLowerCase())) n++;
+    return `${parsed.base} ${n}`;
+  }
+
+  /** `unique`, then indexes the chosen name. */
+  take(wanted: string, fallback: string): string {
+    const title = this.unique(wanted, fallback);
+    this.add(title);
+    return title;
+  }
+}
+
+function bump<K>(counts: Map<K, number>, key: K, step: 1 | -1): void {
+  const next = (counts.get(key) ?? 0) + step;
+  if (next > 0) counts.set(key, next);
+  else counts.delete(key);
+}
+
+/**
  * A name that does not clash with `inUse`: the base name plus the next free number. Shared by
  * wheel titles, sheet titles and column headings; `fallback` stands in for an empty name.
  */
 export function uniqueTitle(inUse: readonly string[], wanted: string, fallback: string): string {
-  const title = titleNormalForm(wanted) || fallback;
-  const parsed = parseTitle(title);
-  const usedKeys = new Set(inUse.map(titleKey));
-  const suffixesByBase = new Map<string, Set<number>>();
-  for (const used of inUse) {
-    const p = parseTitle(titleNormalForm(used));
-    const k = p.base.toLowerCase();
-    let set = suffixesByBase.get(k);
-    if (!set) suffixesByBase.set(k, (set = new Set()));
-    set.add(p.suffix);
-  }
-  const recorded = suffixesByBase.get(parsed.base.toLowerCase()) ?? new Set<number>();
-  const canonical = parsed.suffix > 1 ? `${parsed.base} ${parsed.suffix}` : parsed.base;
-  const keep =
-    !usedKeys.has(title.toLowerCase()) &&
-    !recorded.has(parsed.suffix) &&
-    !usedKeys.has(canonical.toLowerCase()) &&
-    !(!parsed.hasNumber && recorded.has(1)) &&
-    !parsed.malformed;
-  if (keep) return title;
-  let n = 1 + Math.max(1, ...recorded);
-  while (usedKeys.has(`${parsed.base} ${n}`.toLowerCase())) n++;
-  return `${parsed.base} ${n}`;
+  return new TitleIndex(inUse).unique(wanted, fallback);
 }

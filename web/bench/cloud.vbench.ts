@@ -2,6 +2,9 @@
 // cloud wheels, against a real turnaki-server serving the production build, in Chromium.
 // Goals: the Library lists all 400 within 1 s of the sign-in (the account's list request), and no
 // main-thread task of the page runs longer than 100 ms from then until every local wheel is up.
+// For a closer look: CLOUD_BENCH_PROFILE=file.cpuprofile keeps a CPU profile of the page (open it
+// in the browser's developer tools), CLOUD_BENCH_TRACE=file.json a timeline trace.
+import { writeFileSync } from "node:fs";
 import { expect, test } from "vitest";
 import { launchChromium } from "../e2e/support/chromium";
 import { backendSite } from "../e2e/support/backendSite";
@@ -73,6 +76,20 @@ test("sign-in with 200 local and 200 cloud wheels", async () => {
       [account.sessionKey, account.sessionValue, stored] as const,
     );
     const page = await context.newPage();
+    const profilePath = process.env.CLOUD_BENCH_PROFILE;
+    const tracePath = process.env.CLOUD_BENCH_TRACE;
+    const cdp = profilePath ? await context.newCDPSession(page) : undefined;
+    if (cdp) {
+      await cdp.send("Profiler.enable");
+      await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+      await cdp.send("Profiler.start");
+    }
+    if (tracePath) {
+      await browser.startTracing(page, {
+        path: tracePath,
+        categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "toplevel"],
+      });
+    }
     await page.goto(new URL("/library", site.url).href);
     await page.waitForFunction(
       (n) => document.querySelectorAll(".library-card[data-source=local]").length >= n,
@@ -95,6 +112,11 @@ test("sign-in with 200 local and 200 cloud wheels", async () => {
       await new Promise((r) => setTimeout(r, 250));
     }
     const uploadedAt = await page.evaluate(() => performance.now());
+    if (cdp && profilePath) {
+      const { profile } = await cdp.send("Profiler.stop");
+      writeFileSync(profilePath, JSON.stringify(profile));
+    }
+    if (tracePath) await browser.stopTracing();
     const tasks = await page.evaluate(
       (from) =>
         (window as unknown as { benchTasks: PerformanceEntry[] }).benchTasks

@@ -38,8 +38,11 @@ export interface DocumentAdapter {
    * state is still the one that was sent. False when the cloud content cannot be read.
    */
   resolveConflict(id: string, remote: CloudItem, sentUpdatedAt: string): boolean;
-  /** The sign-in import of one item; true when a document was added or replaced. */
-  importFromCloud(item: CloudItem): boolean;
+  /**
+   * The sign-in import of a batch of this kind's items, in one change of the tool's store;
+   * returns how many documents were added or replaced.
+   */
+  importFromCloud(items: readonly CloudItem[]): number;
   /** Removes untouched starter documents once something is linked. */
   pruneStarters(): void;
   /** Selects the local document linked to the item, or adds it; the caller opens the tool. */

@@ -79,22 +79,21 @@ function memoryTool(kind: DocumentKind) {
       changed();
       return true;
     },
-    importFromCloud(item) {
-      const cfg = item.config as { body: string };
+    importFromCloud(items) {
       docs = [
         ...docs,
-        {
+        ...items.map((item) => ({
           id: `from-${item.id}`,
           title: item.title,
-          body: cfg.body,
+          body: (item.config as { body: string }).body,
           createdAt: "x",
           updatedAt: "x",
           cloudId: item.id,
           cloudSyncedAt: "x",
           cloudUpdatedAt: item.updated_at,
-        },
+        })),
       ];
-      return true;
+      return items.length;
     },
     pruneStarters: vi.fn(),
     openCloud: () => true,

@@ -53,6 +53,9 @@ const CONFLICT_MESSAGE: Record<DocumentKind, string> = {
   teams: "sync.teamsConflict",
 };
 
+/** Cloud items imported in one change of a tool's store at sign-in. */
+const IMPORT_BATCH = 50;
+
 export class SyncTimeoutError extends Error {
   constructor() {
     super("The cloud did not answer in time");
@@ -294,15 +297,26 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
       return;
     }
     const dismissed = new Set(deps.dismissed());
-    const touched = new Set<DocumentKind>();
-    let count = 0;
+    const byKind = new Map<DocumentKind, CloudItem[]>();
     for (const item of items) {
       if (dismissed.has(item.id) || item.type === "team") continue;
       const kind = kindOfType(item.type);
+      const list = byKind.get(kind);
+      if (list) list.push(item);
+      else byKind.set(kind, [item]);
+    }
+    // A batch is one change of the tool's store (and one redraw of whatever lists it); between
+    // batches the page gets its turn.
+    const touched = new Set<DocumentKind>();
+    let first = true;
+    for (const [kind, list] of byKind) {
       const adapter = adapterOf(kind);
-      if (adapter?.importFromCloud(item)) touched.add(kind);
-      count += 1;
-      if (count % 10 === 0) await yieldToPage();
+      if (!adapter) continue;
+      for (let start = 0; start < list.length; start += IMPORT_BATCH) {
+        if (!first) await yieldToPage();
+        first = false;
+        if (adapter.importFromCloud(list.slice(start, start + IMPORT_BATCH)) > 0) touched.add(kind);
+      }
     }
     for (const kind of touched) adapterOf(kind)?.pruneStarters();
   }

@@ -53,7 +53,7 @@ export function buildCards(
       updatedAt: doc.updatedAt,
       createdAt: teams ? doc.updatedAt : doc.createdAt,
       ...(cloudId ? { cloudId } : {}),
-      syncState: localSyncState(doc, cloudId, cloud),
+      syncState: localSyncState(doc, cloudId, cloud, byId),
       archived: linkedItem?.is_archived === true,
       document: doc,
     });
@@ -79,12 +79,13 @@ function localSyncState(
   doc: SyncDocument,
   cloudId: string | undefined,
   cloud: CloudListing,
+  loadedIds: ReadonlyMap<string, unknown>,
 ): CardSyncState {
   if (doc.kind === "teams" && !cloud.signedIn) return "local-only";
   if (!cloudId) return "local-only";
   // A link to an item the loaded (non-empty) list does not hold is a link to nothing.
-  if (cloud.signedIn && cloud.loaded && cloud.items.length > 0) {
-    if (!cloud.items.some((i) => i.id === cloudId)) return "local-only";
+  if (cloud.signedIn && cloud.loaded && cloud.items.length > 0 && !loadedIds.has(cloudId)) {
+    return "local-only";
   }
   return isDirty({ ...doc, cloudId }) ? "pending" : "synced";
 }

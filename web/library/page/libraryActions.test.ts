@@ -43,7 +43,7 @@ function adapter(): Adapter {
     setCloudLink: () => undefined,
     unlinkCloud: (id) => void (docs = docs.map((d) => (d.id === id ? { id, localOnly: true } : d))),
     resolveConflict: () => false,
-    importFromCloud: () => false,
+    importFromCloud: () => 0,
     pruneStarters: () => undefined,
     openCloud: () => false,
     open: () => undefined,

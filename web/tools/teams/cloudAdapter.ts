@@ -54,7 +54,7 @@ export const teamsCloudAdapter: DocumentAdapter = {
     if (store().updatedAt !== sentUpdatedAt) return true;
     return store().adoptCloud(remote.config, remote.id, remote.updated_at);
   },
-  importFromCloud: () => false,
+  importFromCloud: () => 0,
   pruneStarters: () => undefined,
   openCloud: (item) => store().adoptCloud(item.config, item.id, item.updated_at),
   open: () => undefined,

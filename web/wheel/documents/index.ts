@@ -15,7 +15,14 @@ export type {
 export { newId, nowIso } from "./ids";
 export { WHEEL_ICONS, iconForTitle, isWheelIcon, type WheelIconId } from "./icons";
 export { BRAND_COLORS, BRAND_PALETTE_ID, BUILT_IN_PALETTES, paletteColors } from "./palettes";
-export { UNTITLED_WHEEL, titleKey, titleNormalForm, uniqueWheelTitle } from "./titles";
+export {
+  TitleIndex,
+  UNTITLED_WHEEL,
+  takeWheelTitle,
+  titleKey,
+  titleNormalForm,
+  uniqueWheelTitle,
+} from "./titles";
 export {
   DEFAULT_FONT_FAMILY,
   DEFAULT_SPIN_DURATION_MS,

@@ -51,7 +51,7 @@ describe("wheels and the cloud", () => {
     const w = store().createWheel("Class", ["Amy"]);
     const synced = syncedAt === "t0" ? w.updatedAt : "2000-01-01T00:00:00.000Z";
     store().setWheelCloudLink(w.id, { cloudId: "c1", cloudSyncedAt: synced, cloudUpdatedAt: seen });
-    wheelCloudAdapter.importFromCloud(item("c1", cloudWheel("Class", ["Cal"]), remote));
+    wheelCloudAdapter.importFromCloud([item("c1", cloudWheel("Class", ["Cal"]), remote)]);
     const after = store().wheels.find((x) => x.id === w.id)!;
     expect(after.entries.map((e) => e.text)).toEqual(texts);
     expect(store().wheels).toHaveLength(2);
@@ -60,8 +60,8 @@ describe("wheels and the cloud", () => {
   it("adds unknown items linked without switching wheels, then prunes the untouched starter", () => {
     const starter = store().wheels[0]!;
     const mine = store().createWheel("Mine", ["Amy"]);
-    expect(wheelCloudAdapter.importFromCloud(item("c2", cloudWheel("Mine", ["Zed"]), "u5"))).toBe(
-      true,
+    expect(wheelCloudAdapter.importFromCloud([item("c2", cloudWheel("Mine", ["Zed"]), "u5")])).toBe(
+      1,
     );
     wheelCloudAdapter.pruneStarters();
     expect(store().wheels.map((w) => [w.title, w.cloudId])).toEqual([
@@ -76,10 +76,42 @@ describe("wheels and the cloud", () => {
     expect(added.config()).not.toHaveProperty("cloudId");
   });
 
+  it("imports a batch in one store change, each wheel titled apart from the ones before it", () => {
+    const linked = store().createWheel("Quiz", ["Amy"]);
+    store().setWheelCloudLink(linked.id, {
+      cloudId: "c1",
+      cloudSyncedAt: linked.updatedAt,
+      cloudUpdatedAt: "u0",
+    });
+    let changes = 0;
+    const off = useWheelLibrary.subscribe(() => (changes += 1));
+    const added = wheelCloudAdapter.importFromCloud([
+      item("c1", cloudWheel("Quiz", ["Cal"]), "u1", "Quiz"),
+      item("c2", cloudWheel("Quiz", ["Dee"]), "u1", "Quiz"),
+      item("c3", cloudWheel("quiz", ["Eve"]), "u1", "quiz"),
+      item("c2", cloudWheel("Quiz", ["Fay"]), "u1", "Quiz"),
+    ]);
+    off();
+    expect(changes).toBe(1);
+    // c1 replaces the linked wheel; the second c2 finds the wheel the first one added, clean and
+    // not older, so it leaves it alone.
+    expect(added).toBe(3);
+    expect(
+      store()
+        .wheels.filter((w) => w.cloudId)
+        .map((w) => [w.cloudId, w.title, w.entries[0]!.text]),
+    ).toEqual([
+      ["c1", "Quiz", "Cal"],
+      ["c2", "Quiz 2", "Dee"],
+      ["c3", "quiz 3", "Eve"],
+    ]);
+    expect(store().wheels.find((w) => w.cloudId === "c1")!.id).toBe(linked.id);
+  });
+
   it("gives an imported wheel its own title on a fresh device, where the starter gives way", () => {
     const starter = store().wheels[0]!;
     const item0 = item("c9", cloudWheel(starter.title, ["Amy"]), "u1", starter.title);
-    wheelCloudAdapter.importFromCloud(item0);
+    wheelCloudAdapter.importFromCloud([item0]);
     wheelCloudAdapter.pruneStarters();
     expect(store().wheels.map((w) => [w.title, w.cloudId])).toEqual([[starter.title, "c9"]]);
     expect(store().activeWheelId).toBe(store().wheels[0]!.id);

@@ -56,16 +56,14 @@ export const wheelCloudAdapter: DocumentAdapter = {
   unlinkCloud: (id) => store().unlinkWheelCloud(id),
   resolveConflict: (id, remote) =>
     store().resolveWheelConflict(id, remote.config, remote.updated_at),
-  importFromCloud(item) {
-    return (
-      store().importWheel(withItemTitle(item), {
+  importFromCloud: (items) =>
+    store().importCloudWheels(
+      items.map((item) => ({
+        config: withItemTitle(item),
         cloudId: item.id,
         cloudUpdatedAt: item.updated_at,
-        quiet: true,
-        keepHistory: true,
-      }) !== undefined
-    );
-  },
+      })),
+    ),
   pruneStarters: () => store().pruneStarterWheels(),
   openCloud(item) {
     const linked = store().wheels.find((w) => w.cloudId === item.id);

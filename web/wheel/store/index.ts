@@ -9,6 +9,7 @@ export {
 export {
   activeWheel,
   useWheelLibrary,
+  type CloudWheelImport,
   type ImportedEntryList,
   type ImportOptions,
   type StudioViewState,

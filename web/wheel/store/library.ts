@@ -5,7 +5,8 @@ import {
   isWheelShaped,
   newWheel,
   normalizeWheel,
-  uniqueWheelTitle,
+  TitleIndex,
+  takeWheelTitle,
   type SavedPalette,
   type Wheel,
 } from "../documents";
@@ -55,10 +56,9 @@ export function normalizePalette(value: unknown): SavedPalette | undefined {
 
 /** Titles made unique in list order: a later "Quiz" next to an earlier one becomes "Quiz 2". */
 function withUniqueTitles(wheels: readonly Wheel[]): Wheel[] {
-  const taken: string[] = [];
+  const taken = new TitleIndex();
   return wheels.map((wheel) => {
-    const title = uniqueWheelTitle(taken, wheel.title);
-    taken.push(title);
+    const title = takeWheelTitle(taken, wheel.title);
     return title === wheel.title ? wheel : { ...wheel, title };
   });
 }

@@ -27,6 +27,8 @@ import {
   sortEntries as sortAll,
   toggleEntryEnabled as toggleOne,
   uniqueWheelTitle,
+  TitleIndex,
+  takeWheelTitle,
   updateEntry as updateOne,
   updateEntryColor as colorOne,
   updateEntryVisual as visualOne,
@@ -70,6 +72,13 @@ export interface ImportOptions {
   readonly quiet?: boolean;
 }
 
+/** A cloud item's wheel to import: its configuration, the item's id and version stamp. */
+export interface CloudWheelImport {
+  readonly config: unknown;
+  readonly cloudId: string;
+  readonly cloudUpdatedAt: string;
+}
+
 /** A list read from an entries file. */
 export interface ImportedEntryList {
   readonly title: string;
@@ -93,6 +102,11 @@ export interface WheelLibraryOperations {
   setWheelFolder(id: string, folder: string): void;
   setWheelTags(id: string, tags: readonly string[]): void;
   importWheel(wheel: unknown, options?: ImportOptions): Wheel | undefined;
+  /**
+   * The sign-in import of cloud items' wheels in one change (the active wheel stays); returns
+   * how many wheels were added or replaced.
+   */
+  importCloudWheels(items: readonly CloudWheelImport[]): number;
   /** Adds backup wheels (history and its entry ids kept); the first becomes active. */
   importWheels(wheels: readonly unknown[]): Wheel[];
   /** One new wheel per list with a non-blank entry; the first becomes active. */
@@ -209,11 +223,10 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
     keepHistory: boolean,
     fallbackTitle: string,
     activate: boolean,
-    holdsTitle: (wheel: Wheel) => boolean = () => true,
   ) => {
     const wheel = normalizeWheel(raw);
     const wanted = wheel.title.trim() === "" ? fallbackTitle : wheel.title;
-    const title = uniqueWheelTitle(titlesExcept(get().wheels.filter(holdsTitle)), wanted);
+    const title = uniqueWheelTitle(titlesExcept(get().wheels), wanted);
     const now = nowIso();
     const copy = {
       ...withNewIds(wheel, keepHistory && wheel.history.length > 0, title),
@@ -224,51 +237,82 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
     return copy;
   };
 
-  /** The import of a cloud item's wheel (sign-in import, opening from the Library). */
-  const importCloud = (raw: unknown, cloudId: string, options: ImportOptions) => {
-    const cloudUpdatedAt = options.cloudUpdatedAt ?? "";
-    const linked = get().wheels.find((w) => w.cloudId === cloudId);
-    if (linked) {
-      const clean = linked.cloudSyncedAt !== undefined && linked.updatedAt <= linked.cloudSyncedAt;
-      const newer = cloudUpdatedAt > (linked.cloudUpdatedAt ?? "");
-      if (!clean || !newer) return undefined;
-      const remote = normalizeWheel(raw);
-      const {
-        cloudId: _a,
-        cloudSyncedAt: _b,
-        cloudUpdatedAt: _c,
-        localOnly: _d,
-        ...content
-      } = remote;
+  /**
+   * Cloud items' wheels (the sign-in import, opening from the Library), applied in one change
+   * however many there are: a linked wheel takes the cloud content when it is clean and older;
+   * any other item becomes a new linked wheel. One result per item: the wheel added or replaced,
+   * or undefined when the item left its wheel as it was.
+   */
+  const importCloud = (
+    items: readonly CloudWheelImport[],
+    fallbackTitle: string,
+    activate: boolean,
+  ): (Wheel | undefined)[] => {
+    const wheels = [...get().wheels];
+    const byCloudId = new Map<string, number>();
+    wheels.forEach((w, i) => {
+      if (w.cloudId) byCloudId.set(w.cloudId, i);
+    });
+    // An untouched starter is pruned once something is linked: it holds no title.
+    const titles = new TitleIndex(wheels.filter((w) => !isUntouchedStarter(w)).map((w) => w.title));
+    const results: (Wheel | undefined)[] = [];
+    let activeWheelId = get().activeWheelId;
+    for (const { config, cloudId, cloudUpdatedAt } of items) {
+      const index = byCloudId.get(cloudId);
+      const linked = index === undefined ? undefined : wheels[index];
       const now = nowIso();
-      const next: Wheel = {
-        ...content,
-        id: linked.id,
-        title: uniqueWheelTitle(titlesExcept(get().wheels, linked.id), remote.title),
-        history:
-          remote.history.length > 0
-            ? remote.history.map((h) => ({ ...h, wheelId: linked.id }))
-            : linked.history,
-        createdAt: linked.createdAt,
+      if (index !== undefined && linked) {
+        const clean =
+          linked.cloudSyncedAt !== undefined && linked.updatedAt <= linked.cloudSyncedAt;
+        const newer = cloudUpdatedAt > (linked.cloudUpdatedAt ?? "");
+        if (!clean || !newer) {
+          results.push(undefined);
+          continue;
+        }
+        const remote = normalizeWheel(config);
+        const {
+          cloudId: _a,
+          cloudSyncedAt: _b,
+          cloudUpdatedAt: _c,
+          localOnly: _d,
+          ...content
+        } = remote;
+        titles.remove(linked.title);
+        const next: Wheel = {
+          ...content,
+          id: linked.id,
+          title: takeWheelTitle(titles, remote.title),
+          history:
+            remote.history.length > 0
+              ? remote.history.map((h) => ({ ...h, wheelId: linked.id }))
+              : linked.history,
+          createdAt: linked.createdAt,
+          updatedAt: now,
+          cloudId,
+          cloudSyncedAt: now,
+          cloudUpdatedAt,
+        };
+        wheels[index] = next;
+        results.push(next);
+        continue;
+      }
+      const wheel = normalizeWheel(config);
+      const wanted = wheel.title.trim() === "" ? fallbackTitle : wheel.title;
+      const added: Wheel = {
+        ...withNewIds(wheel, wheel.history.length > 0, takeWheelTitle(titles, wanted)),
+        createdAt: now,
         updatedAt: now,
         cloudId,
         cloudSyncedAt: now,
         cloudUpdatedAt,
       };
-      updateWheel(linked.id, () => next);
-      return next;
+      byCloudId.set(cloudId, wheels.length);
+      wheels.push(added);
+      if (activate) activeWheelId = added.id;
+      results.push(added);
     }
-    const added = importOne(
-      raw,
-      true,
-      options.fallbackTitle ?? "Shared wheel",
-      options.quiet !== true && options.activate !== false,
-      // An untouched starter is pruned once something is linked: it does not take the title.
-      (w) => !isUntouchedStarter(w),
-    );
-    const link = { cloudId, cloudSyncedAt: added.updatedAt, cloudUpdatedAt };
-    updateWheel(added.id, (w) => ({ ...w, ...link }));
-    return { ...added, ...link };
+    if (results.some((r) => r !== undefined)) set({ wheels, activeWheelId });
+    return results;
   };
 
   return {
@@ -330,13 +374,23 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
       updateWheel(id, (w) => stamp({ ...w, tags: clean }));
     },
     importWheel(wheel, options = {}) {
-      if (options.cloudId !== undefined) return importCloud(wheel, options.cloudId, options);
+      if (options.cloudId !== undefined) {
+        const item = { config: wheel, cloudId: options.cloudId };
+        return importCloud(
+          [{ ...item, cloudUpdatedAt: options.cloudUpdatedAt ?? "" }],
+          options.fallbackTitle ?? "Shared wheel",
+          options.quiet !== true && options.activate !== false,
+        )[0];
+      }
       return importOne(
         wheel,
         options.keepHistory === true,
         options.fallbackTitle ?? "Shared wheel",
         options.activate !== false,
       );
+    },
+    importCloudWheels(items) {
+      return importCloud(items, "Shared wheel", false).filter((w) => w !== undefined).length;
     },
     importWheels(wheels) {
       return wheels.map((w, i) => importOne(w, true, "Imported wheel", i === 0));

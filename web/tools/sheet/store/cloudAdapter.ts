@@ -45,12 +45,14 @@ export const sheetCloudAdapter: DocumentAdapter = {
   unlinkCloud: (id) => store().unlinkCloud(id),
   resolveConflict: (id, remote) =>
     store().resolveCloudConflict(id, remote.config, remote.updated_at),
-  importFromCloud: (item) =>
-    store().importCloudSheet(
-      item.config,
-      { id: item.id, title: item.title, updatedAt: item.updated_at },
-      false,
-    ),
+  importFromCloud: (items) =>
+    items.filter((item) =>
+      store().importCloudSheet(
+        item.config,
+        { id: item.id, title: item.title, updatedAt: item.updated_at },
+        false,
+      ),
+    ).length,
   pruneStarters: () => store().pruneStarterSheets(),
   openCloud(item) {
     const linked = store().sheets.find((s) => s.cloudId === item.id);
