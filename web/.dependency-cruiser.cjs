@@ -56,7 +56,7 @@ module.exports = {
       name: "subsystems-meet-through-index",
       severity: "error",
       comment:
-        "One subsystem reaches another only through that subsystem's index.ts. Code that runs outside the page (the build config's head script and address rules, the service worker) reads the language catalogue file itself.",
+        "One subsystem reaches another only through that subsystem's index.ts. Code that runs outside the page (the build config's head script and address rules, the service worker, the assistant's core in scripts) reads the language catalogue and the alias hash files themselves.",
       from: {
         path: `^${SUBSYSTEM}/`,
         pathNot: "^shell/(boot/headScript|updates/staticPageAddress|updates/sw/rules)\\.ts$",
@@ -67,8 +67,10 @@ module.exports = {
           "^$1/",
           `^${SUBSYSTEM}/index\\.tsx?$`,
           `^${SUBSYSTEM}/testing/`,
-          // The language catalogue is plain data, read directly by code that runs outside the page.
+          // The language catalogue is plain data and the alias hash plain functions, read directly
+          // by code that runs outside the page (the assistant's core runs in scripts too).
           "^base/i18n/catalogue\\.ts$",
+          "^base/aliases\\.ts$",
         ],
       },
     },

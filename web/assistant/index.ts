@@ -7,3 +7,4 @@ export * from "./grammar";
 export * from "./slash";
 export * from "./understand";
 export * from "./context";
+export * from "./controllers";

@@ -33,6 +33,7 @@ export { selectStudioPage, type StudioPage } from "./routes/pageSelection";
 export { PUBLIC_SITE_ORIGIN, applyPageMetadata, pageMetadata } from "./routes/metadata";
 export { inFrame, isEmbeddedSurface, isHostedSurface } from "./routes/surfaces";
 export { TitleIndex, titleKey, titleNormalForm, uniqueTitle } from "./titles";
+export { cleanItemTitle, fnv1a, hashAlias } from "./aliases";
 export {
   PRESENTATION_EVENT,
   PRESENTATION_KEY,

@@ -86,5 +86,24 @@ export {
   type LibraryCard,
   type CardSyncState,
 } from "./page/cards";
-export { openCloudItem, reloadCloudList } from "./page/libraryActions";
+export {
+  openCloudItem,
+  reloadCloudList,
+  type DeleteScope,
+  type Deletion,
+} from "./page/libraryActions";
+export {
+  LIBRARY_CONTROLLER_ID,
+  LIBRARY_LIST_LIMIT,
+  createLibraryController,
+  type LibraryController,
+  type LibraryControllerOptions,
+  type LibraryFailureCode,
+  type LibraryItemSummary,
+  type LibraryItemSyncState,
+  type LibraryListFilter,
+  type LibraryOutcome,
+  type LibraryRefusal,
+  type LibrarySource,
+} from "./page/libraryController";
 export * from "./templates";

@@ -1,12 +1,7 @@
-// 32-bit FNV-1a over UTF-16 code units, written in base 36: state fingerprints and aliases.
-export function fnv1a(text: string): number {
-  let hash = 2166136261;
-  for (let i = 0; i < text.length; i += 1) {
-    hash ^= text.charCodeAt(i);
-    hash = Math.imul(hash, 16777619) >>> 0;
-  }
-  return hash >>> 0;
-}
+// State fingerprints: the shared 32-bit FNV-1a hash of a JSON text, written in base 36.
+import { fnv1a } from "../../base/aliases";
+
+export { fnv1a };
 
 export function fingerprint(value: unknown): string {
   return fnv1a(typeof value === "string" ? value : JSON.stringify(value)).toString(36);

@@ -51,6 +51,10 @@ export interface DocumentAdapter {
   open(id: string): void;
   /** Deletes a local document (Teams: clears the state). */
   remove(id: string): void;
+  /** The tool's own rename; false when the document cannot be renamed (Teams). */
+  rename(id: string, title: string): boolean;
+  /** The tool's own duplicate: the copy's id, or undefined when nothing was copied. */
+  duplicate(id: string): string | undefined;
   /** Copies a version snapshot to this device as a separate document. */
   copyVersion(version: CloudVersion, item: CloudItem): boolean;
   /** The tool's path for a document of this kind (a wheel may open in Slots). */

@@ -99,6 +99,8 @@ function memoryTool(kind: DocumentKind) {
     openCloud: () => true,
     open: () => undefined,
     remove: (id) => void (docs = docs.filter((d) => d.id !== id)),
+    rename: () => false,
+    duplicate: () => undefined,
     copyVersion: () => true,
     path: () => "/",
   };

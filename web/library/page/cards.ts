@@ -1,3 +1,4 @@
+import { hashAlias } from "../../base";
 import { isDirty, type SyncDocument } from "../cloud/documents";
 import type { CloudItem, OnlineItemType } from "../cloud/types";
 
@@ -140,12 +141,7 @@ export function displayTitle(card: LibraryCard, text: (key: string) => string): 
   return card.title;
 }
 
-/** The assistant's stable alias of a card: FNV-1a of its key in base 36, seven characters. */
+/** The assistant's stable alias of a card: "library-" and the FNV-1a hash of its key. */
 export function cardAlias(key: string): string {
-  let hash = 2166136261;
-  for (let i = 0; i < key.length; i++) {
-    hash ^= key.charCodeAt(i);
-    hash = Math.imul(hash, 16777619) >>> 0;
-  }
-  return `library-${hash.toString(36).padStart(7, "0").slice(-7)}`;
+  return hashAlias("library", key);
 }

@@ -48,6 +48,8 @@ function adapter(): Adapter {
     openCloud: () => false,
     open: () => undefined,
     remove: (id) => void (docs = docs.filter((d) => d.id !== id)),
+    rename: () => false,
+    duplicate: () => undefined,
     copyVersion: () => false,
     path: () => "/wheelspin",
   };

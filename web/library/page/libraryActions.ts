@@ -19,6 +19,8 @@ export type DeleteScope = "everywhere" | "device" | "cloud";
 
 export interface CloudListState {
   readonly items: readonly CloudItem[];
+  /** The account the list was loaded for. */
+  readonly ownerId: string | null;
   readonly loaded: boolean;
   readonly loading: boolean;
   readonly failed: boolean;
@@ -27,6 +29,7 @@ export interface CloudListState {
 /** The signed-in user's cloud items as the Library last loaded them (archived included). */
 export const cloudList = createStore<CloudListState>()(() => ({
   items: [],
+  ownerId: null,
   loaded: false,
   loading: false,
   failed: false,
@@ -42,44 +45,50 @@ let generation = 0;
 
 export async function reloadCloudList(): Promise<void> {
   const mine = ++generation;
-  if (!signedInUser()) {
-    cloudList.setState({ items: [], loaded: false, loading: false, failed: false });
+  const user = signedInUser();
+  if (!user) {
+    cloudList.setState({ items: [], ownerId: null, loaded: false, loading: false, failed: false });
     return;
   }
   cloudList.setState({ loading: true });
   try {
     const items = await listCloudItems(cloudSession.getState().backend, true);
-    if (mine === generation)
-      cloudList.setState({ items, loaded: true, loading: false, failed: false });
+    if (mine === generation) {
+      cloudList.setState({ items, ownerId: user.id, loaded: true, loading: false, failed: false });
+    }
   } catch {
     if (mine === generation) cloudList.setState({ loading: false, failed: true, loaded: false });
   }
 }
 
-function kindOf(card: LibraryCard): DocumentKind {
+export function kindOf(card: LibraryCard): DocumentKind {
   return card.type === "team" ? "teams" : card.type === "sheet" ? "sheet" : "wheel";
 }
 
-/** Opens a card in its tool; a cloud card is brought onto this device first. */
-export function openCard(card: LibraryCard): void {
+/**
+ * Opens a card in its tool; a cloud card is brought onto this device first. False on failure,
+ * which is shown as a toast unless `quiet` (a caller that reports it itself).
+ */
+export function openCard(card: LibraryCard, quiet = false): boolean {
   if (card.source === "local") {
     const adapter = documentAdapter(kindOf(card));
-    if (!adapter) return;
+    if (!adapter) return false;
     adapter.open(card.id);
     navigate(adapter.path(card.type));
-    return;
+    return true;
   }
-  if (card.item) openCloudItem(card.item);
+  return card.item ? openCloudItem(card.item, quiet) : false;
 }
 
-export function openCloudItem(item: CloudItem): void {
+export function openCloudItem(item: CloudItem, quiet = false): boolean {
   undismissCloudItem(item.id);
   const adapter = documentAdapter(kindOfType(item.type));
   if (!adapter || !adapter.openCloud(item)) {
-    toast("library.openFailed", "error");
-    return;
+    if (!quiet) toast("library.openFailed", "error");
+    return false;
   }
   navigate(adapter.path(item.type));
+  return true;
 }
 
 export async function syncCard(card: LibraryCard): Promise<void> {
@@ -108,8 +117,11 @@ export async function syncAllCards(): Promise<void> {
   await reloadCloudList();
 }
 
-/** Deletes what the scope names; nothing is touched on the device before the cloud answers. */
-async function deleteOne(card: LibraryCard, scope: DeleteScope): Promise<void> {
+/**
+ * Deletes what the scope names; nothing is touched on the device before the cloud answers.
+ * Throws when the cloud call fails or the card's tool is not loaded.
+ */
+export async function deleteFromLibrary(card: LibraryCard, scope: DeleteScope): Promise<void> {
   const backend = cloudSession.getState().backend;
   if (card.source === "cloud") {
     await deleteCloudItem(backend, card.id);
@@ -132,16 +144,24 @@ async function deleteOne(card: LibraryCard, scope: DeleteScope): Promise<void> {
   else adapter.unlinkCloud(card.id);
 }
 
+export type Deletion = "deleted-from-cloud" | "deleted-everywhere" | "deleted-from-device";
+
+/** What a delete of the card in that scope did, once it succeeded. */
+export function deletionOf(card: LibraryCard, scope: DeleteScope): Deletion {
+  if (card.source === "cloud" || (scope === "cloud" && card.cloudId)) return "deleted-from-cloud";
+  return scope === "everywhere" && card.cloudId ? "deleted-everywhere" : "deleted-from-device";
+}
+
+const DELETION_TEXT: Readonly<Record<Deletion, string>> = {
+  "deleted-from-cloud": "library.deletedFromCloud",
+  "deleted-everywhere": "library.deletedEverywhere",
+  "deleted-from-device": "library.deletedFromDevice",
+};
+
 export async function deleteCard(card: LibraryCard, scope: DeleteScope): Promise<void> {
   try {
-    await deleteOne(card, scope);
-    const done =
-      card.source === "cloud" || (scope === "cloud" && card.cloudId)
-        ? "library.deletedFromCloud"
-        : scope === "everywhere" && card.cloudId
-          ? "library.deletedEverywhere"
-          : "library.deletedFromDevice";
-    toast(done);
+    await deleteFromLibrary(card, scope);
+    toast(DELETION_TEXT[deletionOf(card, scope)]);
   } catch {
     toast("library.deleteFailed", "error");
   }
@@ -156,7 +176,7 @@ export async function bulkDelete(
   let failed = 0;
   for (const card of cards) {
     try {
-      await deleteOne(card, "everywhere");
+      await deleteFromLibrary(card, "everywhere");
       deleted += 1;
     } catch {
       failed += 1;

@@ -7,6 +7,7 @@ import { PageSpinner, ToolSkeleton } from "../frame/Placeholders";
 import { PlannedPage } from "./PlannedPage";
 import { useHomeHandoff } from "./homeHandoff";
 import { loadDocumentAdapters, wireCloudSync } from "../cloud/cloudWiring";
+import { warmAssistant } from "./loadAssistant";
 
 const LazyVerify = lazy(() =>
   import("../../verify").then((module) => ({ default: module.VerifyPage })),
@@ -55,6 +56,7 @@ const SlotsStudio = lazy(() =>
 // The studio's documents and preferences come from the device as soon as it loads.
 startStudio();
 wireCloudSync();
+warmAssistant();
 
 // The Library lists sheets and Teams too, so their stores load with it.
 const LibraryPage = lazy(() =>

@@ -59,6 +59,9 @@ export const teamsCloudAdapter: DocumentAdapter = {
   openCloud: (item) => store().adoptCloud(item.config, item.id, item.updated_at),
   open: () => undefined,
   remove: () => store().clearSaved(),
+  // The one Teams state has no title of its own and no second copy.
+  rename: () => false,
+  duplicate: () => undefined,
   copyVersion: (version, item) => store().adoptCloud(version.config, item.id, item.updated_at),
   path: () => "/teams",
 };

@@ -1,5 +1,10 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { acceptsConfiguration, type CloudItem } from "../../library";
+import {
+  acceptsConfiguration,
+  createLibraryController,
+  registerDocumentAdapter,
+  type CloudItem,
+} from "../../library";
 import { newWheel, type Wheel } from "../documents";
 import { defaultLibrary } from "./library";
 import { wheelCloudAdapter } from "./cloudAdapter";
@@ -125,5 +130,30 @@ describe("wheels and the cloud", () => {
     expect(wheelCloudAdapter.document(w.id)!.cloudId).toBeUndefined();
     store().setWheelCloudLink(w.id, { cloudId: "c3", cloudSyncedAt: "a", cloudUpdatedAt: "b" });
     expect(wheelCloudAdapter.document(w.id)!.localOnly).toBeUndefined();
+  });
+});
+
+describe("the library's assistant controller over the wheel store", () => {
+  it("renames and duplicates a wheel with the store's own operations", async () => {
+    registerDocumentAdapter(wheelCloudAdapter);
+    const library = createLibraryController({ text: (key) => key });
+    const quiz = store().createWheel("Quiz", ["Amy", "Ben"]);
+    store().createWheel("Class", ["Cal"]);
+    const [entry] = (await library.list({ query: "quiz" }))!;
+    expect(entry).toMatchObject({ title: "Quiz", type: "wheel", source: "this-device" });
+
+    // The store keeps titles unique, so the rename reports the title it really got.
+    expect(await library.rename(entry!.alias, "Class")).toMatchObject({
+      ok: true,
+      value: { alias: entry!.alias, title: "Class 2" },
+    });
+    const copy = await library.duplicate(entry!.alias);
+    expect(copy).toMatchObject({ ok: true, value: { title: "Class 3", source: "this-device" } });
+    const wheels = store().wheels;
+    const added = wheels[wheels.length - 1]!;
+    expect(copy.ok && copy.value.alias).not.toBe(entry!.alias);
+    expect(added.entries.map((e) => e.text)).toEqual(["Amy", "Ben"]);
+    expect(added.id).not.toBe(quiz.id);
+    expect(wheels.find((w) => w.id === quiz.id)!.title).toBe("Class 2");
   });
 });

@@ -80,6 +80,12 @@ export const wheelCloudAdapter: DocumentAdapter = {
   },
   open: (id) => store().selectWheel(id),
   remove: (id) => store().deleteWheel(id),
+  rename(id, title) {
+    if (!store().wheels.some((w) => w.id === id)) return false;
+    store().renameWheel(id, title);
+    return true;
+  },
+  duplicate: (id) => store().duplicateWheel(id)?.id,
   copyVersion(version) {
     if (!isWheelShaped(version.config)) return false;
     const config = version.config as Record<string, unknown>;

@@ -68,6 +68,12 @@ export const sheetCloudAdapter: DocumentAdapter = {
   },
   open: (id) => store().selectSheet(id),
   remove: (id) => store().removeSheet(id),
+  rename(id, title) {
+    if (!store().sheets.some((s) => s.id === id)) return false;
+    store().renameSheet(id, title);
+    return true;
+  },
+  duplicate: (id) => store().duplicateSheet(id),
   copyVersion: (version) => store().addSheetCopy(version.config, version.title),
   path: () => "/spinsheet",
 };

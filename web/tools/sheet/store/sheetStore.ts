@@ -52,7 +52,8 @@ export interface SheetStoreState extends SheetLibrary {
   selectSheet(id: string): void;
   renameSheet(id: string, title: string): void;
   setSheetIcon(id: string, iconId: string): void;
-  duplicateSheet(id: string): void;
+  /** Adds a copy of the sheet after the others and opens it; the copy's id. */
+  duplicateSheet(id: string): string | undefined;
   deleteSheet(id: string): boolean;
   setHeading(columnId: string, heading: string): void;
   commitHeading(columnId: string): void;
@@ -197,7 +198,7 @@ export function createSheetStore({ stored, save }: SheetStoreOptions): SheetStor
       duplicateSheet(id) {
         const state = get();
         const source = state.sheets.find((s) => s.id === id);
-        if (!source) return;
+        if (!source) return undefined;
         const idMap = new Map<string, string>();
         const columns = source.columns.map((c) => {
           const copy = { ...c, id: newId() };
@@ -229,6 +230,7 @@ export function createSheetStore({ stored, save }: SheetStoreOptions): SheetStor
           allocation,
         };
         commit({ sheets: [...state.sheets, copy], activeSheetId: copy.id });
+        return copy.id;
       },
       deleteSheet(id) {
         const state = get();
