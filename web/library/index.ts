@@ -107,3 +107,18 @@ export {
   type LibrarySource,
 } from "./page/libraryController";
 export * from "./templates";
+export {
+  DEFAULT_OVERLAY_STATE,
+  OVERLAY_CHANNEL_NAME,
+  OVERLAY_COMMAND_TYPES,
+  listenOverlayCommands,
+  parseOverlayCommand,
+  parseOverlayState,
+  readOverlayState,
+  sendOverlayCommand,
+  updateOverlayState,
+  writeOverlayState,
+  type OverlayCommand,
+  type OverlayCommandType,
+  type OverlayState,
+} from "./overlay/overlayChannel";

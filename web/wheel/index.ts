@@ -4,6 +4,7 @@ export { WheelStudio } from "./WheelStudio";
 export { EntriesPanel as EntriesEditor } from "./panels";
 export { HistoryPanel } from "./studio/HistoryPanel";
 export { ResultView } from "./studio/ResultView";
+export { WheelStage } from "./studio/WheelStage";
 export * from "./documents";
 export * from "./store";
 export {

@@ -1,14 +1,13 @@
 import { Hourglass } from "lucide-react";
-import { useI18n, followInApp } from "../../base";
+import { useI18n } from "../../base";
 
 interface PlannedPageProps {
   readonly titleKey: string;
   readonly bodyKey: string;
-  readonly backTo?: string;
 }
 
 /** A page whose tool is not built yet: says what will be here, and offers nothing that pretends. */
-export function PlannedPage({ titleKey, bodyKey, backTo }: PlannedPageProps) {
+export function PlannedPage({ titleKey, bodyKey }: PlannedPageProps) {
   const { t } = useI18n();
   return (
     <section className="planned-page" data-testid="planned-page">
@@ -19,11 +18,6 @@ export function PlannedPage({ titleKey, bodyKey, backTo }: PlannedPageProps) {
         <p className="planned-badge">{t("planned.badge")}</p>
         <h1>{t(titleKey)}</h1>
         <p className="planned-body">{t(bodyKey)}</p>
-        {backTo && (
-          <a className="button" href={backTo} onClick={(event) => followInApp(event, backTo)}>
-            {t("menu.wheel")}
-          </a>
-        )}
       </div>
     </section>
   );

@@ -9,6 +9,14 @@ import { useHomeHandoff } from "./homeHandoff";
 import { loadDocumentAdapters, wireCloudSync } from "../cloud/cloudWiring";
 import { warmAssistant } from "./loadAssistant";
 
+const OverlayView = lazy(() =>
+  import("../../live").then((module) => ({ default: module.OverlayView })),
+);
+
+const OverlayControl = lazy(() =>
+  import("../../live").then((module) => ({ default: module.OverlayControl })),
+);
+
 const LazyVerify = lazy(() =>
   import("../../verify").then((module) => ({ default: module.VerifyPage })),
 );
@@ -18,14 +26,20 @@ const PLANNED: Readonly<
   Record<
     Exclude<
       StudioPage,
-      "wheel" | "teams" | "verify" | "spinSheet" | "library" | "account" | "authCallback"
+      | "wheel"
+      | "teams"
+      | "verify"
+      | "spinSheet"
+      | "library"
+      | "account"
+      | "authCallback"
+      | "overlayView"
+      | "overlayControl"
     >,
     readonly [string, string]
   >
 > = {
   embed: ["planned.embed.title", "planned.embed.body"],
-  overlayControl: ["planned.overlayControl.title", "planned.overlayControl.body"],
-  overlayView: ["planned.overlayView.title", "planned.overlayView.body"],
   sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
   localShare: ["planned.sharedLink.title", "planned.localShare.body"],
   liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
@@ -64,8 +78,6 @@ const LibraryPage = lazy(() =>
     default: module.LibraryPage,
   })),
 );
-
-const BACK_TO_WHEEL: ReadonlySet<StudioPage> = new Set(["overlayControl"]);
 
 /** The studio: every non-home route, picking its page from the route. */
 export function Studio() {
@@ -121,6 +133,20 @@ export function Studio() {
       </Suspense>
     );
   }
+  if (page === "overlayView") {
+    return (
+      <Suspense fallback={null}>
+        <OverlayView />
+      </Suspense>
+    );
+  }
+  if (page === "overlayControl") {
+    return (
+      <Suspense fallback={<PageSpinner />}>
+        <OverlayControl />
+      </Suspense>
+    );
+  }
   if (page === "verify") {
     return (
       <Suspense fallback={<PageSpinner />}>
@@ -143,12 +169,5 @@ export function Studio() {
     );
   }
   const [titleKey, bodyKey] = PLANNED[page];
-  return (
-    <PlannedPage
-      key={page}
-      titleKey={titleKey}
-      bodyKey={bodyKey}
-      backTo={BACK_TO_WHEEL.has(page) ? "/wheelspin" : undefined}
-    />
-  );
+  return <PlannedPage key={page} titleKey={titleKey} bodyKey={bodyKey} />;
 }

@@ -6,6 +6,7 @@ import { normalizeSavedPalette } from "./palettes";
 import { installStudioEffects } from "./studioEffects";
 
 let started = false;
+let reload: (() => void) | undefined;
 
 /** Saved palettes read under their current names, with six normalised colours. */
 function withCurrentPalettes(stored: unknown): unknown {
@@ -25,11 +26,21 @@ export function startStudio(): void {
   started = true;
   const storage = startStudioStorage();
   const library = createWheelLibraryStorage(storage.wheelLibrary);
-  setWheelLibraryPersistence({
+  const persistence = {
     load: () => withCurrentPalettes(library.load()),
     save: (state: PersistedWheelLibrary) => library.save(state),
-  });
+  };
+  setWheelLibraryPersistence(persistence);
+  reload = () => setWheelLibraryPersistence(persistence);
   appearanceStoreApi();
   installStudioEffects();
   watchLegacyBackgrounds();
+}
+
+/**
+ * Reads the wheel library again from the device, for a window that follows another one's
+ * edits (the stream overlay). Nothing is written back by the reading itself.
+ */
+export function reloadWheelLibrary(): void {
+  reload?.();
 }

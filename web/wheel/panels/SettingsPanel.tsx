@@ -12,6 +12,7 @@ import {
   type PanelLayout,
   type SectionId,
 } from "./panelLayout";
+import { BroadcastSection } from "./sections/BroadcastSection";
 import { FolderSection } from "./sections/FolderSection";
 import { HistorySection } from "./sections/HistorySection";
 import { LookSection } from "./sections/LookSection";
@@ -32,8 +33,8 @@ const TITLE_KEYS: Readonly<Record<SectionId, string>> = {
   folder: "settings.folder",
 };
 
-/** The sections this studio offers; the stream overlay's arrives with the overlay itself. */
-function sectionBody(id: SectionId, wheel: Wheel): ReactNode | null {
+/** The body of each section. */
+function sectionBody(id: SectionId, wheel: Wheel): ReactNode {
   switch (id) {
     case "palettes":
       return <PalettesSection wheel={wheel} />;
@@ -47,28 +48,16 @@ function sectionBody(id: SectionId, wheel: Wheel): ReactNode | null {
       return <SoundSection wheel={wheel} />;
     case "accessibility":
       return <AccessibilitySection />;
+    case "broadcast":
+      return <BroadcastSection />;
     case "presets":
       return <PresetsSection />;
     case "history":
       return <HistorySection wheel={wheel} />;
     case "folder":
       return <FolderSection wheel={wheel} />;
-    default:
-      return null;
   }
 }
-
-const OFFERED: readonly SectionId[] = [
-  "palettes",
-  "wheel",
-  "appearance",
-  "background",
-  "sound",
-  "accessibility",
-  "presets",
-  "history",
-  "folder",
-];
 
 /** How the wheel behaves and looks, in sections the user can reorder and hide. */
 export function SettingsPanel({ wheel }: { readonly wheel: Wheel }) {
@@ -80,8 +69,8 @@ export function SettingsPanel({ wheel }: { readonly wheel: Wheel }) {
     setLayout(next);
     savePanelLayout(next);
   };
-  const visible = layout.order.filter((id) => OFFERED.includes(id) && !layout.hidden.includes(id));
-  const hidden = layout.order.filter((id) => OFFERED.includes(id) && layout.hidden.includes(id));
+  const visible = layout.order.filter((id) => !layout.hidden.includes(id));
+  const hidden = layout.order.filter((id) => layout.hidden.includes(id));
 
   const onDrop = (event: DragEvent<HTMLElement>, target: SectionId) => {
     event.preventDefault();
@@ -127,7 +116,7 @@ export function SettingsPanel({ wheel }: { readonly wheel: Wheel }) {
                   className="icon-button"
                   aria-label={t("settings.moveUp", { section: title })}
                   disabled={index === 0}
-                  onClick={() => change(moveSection(layout, id, -1, OFFERED))}
+                  onClick={() => change(moveSection(layout, id, -1))}
                 >
                   <ChevronUp aria-hidden="true" size={16} />
                 </button>
@@ -136,7 +125,7 @@ export function SettingsPanel({ wheel }: { readonly wheel: Wheel }) {
                   className="icon-button"
                   aria-label={t("settings.moveDown", { section: title })}
                   disabled={index === visible.length - 1}
-                  onClick={() => change(moveSection(layout, id, 1, OFFERED))}
+                  onClick={() => change(moveSection(layout, id, 1))}
                 >
                   <ChevronDown aria-hidden="true" size={16} />
                 </button>

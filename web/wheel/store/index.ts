@@ -35,6 +35,7 @@ export {
 } from "./controller";
 export {
   MultiSpinQueue,
+  animateSpin,
   isSpinLocked,
   multiSpinQueue,
   registerWheelAnimator,

@@ -68,6 +68,18 @@ function animateWithCutoff(
   });
 }
 
+/**
+ * Animates the wheel view registered for `wheel` to a winner drawn elsewhere (the stream
+ * overlay's own spin), with the usual cut-off; answers the landed text, "" when none.
+ */
+export function animateSpin(wheel: Wheel, target: WinnerRef): Promise<string> {
+  return animateWithCutoff(
+    animators.get(wheel.id),
+    target,
+    spinCutoffMs(wheel.settings.spinDurationMs),
+  );
+}
+
 export type SpinRefusal =
   | "no-wheel"
   | "spin-in-progress"

@@ -9,6 +9,8 @@ interface WheelStageProps {
   readonly size: number;
   readonly highlightEntryId?: string | null;
   readonly onCenterSpin: () => void;
+  /** Also disabled for another reason than too few entries (a running spin). */
+  readonly disabled?: boolean;
 }
 
 /**
@@ -37,7 +39,13 @@ function useLogoAddress(url: string | undefined): string | undefined {
 }
 
 /** One wheel on screen, offered to the spin flow as the animator of that wheel. */
-export function WheelStage({ wheel, size, highlightEntryId, onCenterSpin }: WheelStageProps) {
+export function WheelStage({
+  wheel,
+  size,
+  highlightEntryId,
+  onCenterSpin,
+  disabled = false,
+}: WheelStageProps) {
   const canvas = useRef<WheelCanvasHandle>(null);
   const wheelRef = useRef(wheel);
   useEffect(() => {
@@ -67,7 +75,7 @@ export function WheelStage({ wheel, size, highlightEntryId, onCenterSpin }: Whee
       fontFamily={s.fontFamily}
       {...(logo ? { centerLogoUrl: logo } : {})}
       highlightEntryId={highlightEntryId ?? null}
-      disabled={eligibleCount(wheel) < 2}
+      disabled={disabled || eligibleCount(wheel) < 2}
       reducedMotion={() => studioEffects().reducedMotion()}
       onTick={(speed) => studioEffects().tick(wheelRef.current, speed)}
       onCenterSpin={onCenterSpin}
