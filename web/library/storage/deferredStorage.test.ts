@@ -120,6 +120,69 @@ describe("DeferredStorage", () => {
     expect(JSON.parse(backing.getItem("lib")!).bg).toBe("");
   });
 
+  it("builds a sliced text over several scheduled tasks, then writes it once", () => {
+    const backing = new QuotaStorage();
+    const scheduled: Array<() => void> = [];
+    const deferred = createDeferredStorage({
+      backing,
+      schedule: (flush) => scheduled.push(flush),
+      bindLifecycle: false,
+    });
+    let clockMs = 0;
+    const clock = vi.spyOn(performance, "now").mockImplementation(() => clockMs);
+    function* slowly() {
+      for (let i = 0; i < 3; i++) {
+        clockMs += 10; // each slice outlasts the task's budget
+        yield;
+      }
+      return "built";
+    }
+    deferred.setItem("k", { build: slowly });
+    vi.advanceTimersByTime(350);
+    for (let task = 0; scheduled[task]; task++) scheduled[task]!();
+    expect(scheduled.length).toBeGreaterThan(2);
+    expect(backing.getItem("k")).toBe("built");
+    expect(backing.writes).toBe(1);
+    clock.mockRestore();
+
+    // The page being hidden finishes a half-built text at once.
+    const hooks: Array<() => void> = [];
+    const hidden = createDeferredStorage({
+      backing,
+      schedule: (flush) => flush(),
+      bindLifecycle: (flush) => hooks.push(flush),
+    });
+    hidden.setItem("h", { build: slowly });
+    hooks[0]!();
+    expect(backing.getItem("h")).toBe("built");
+  });
+
+  it("does not try a slim form that is the text itself", () => {
+    const backing = new QuotaStorage();
+    backing.setItem("k", "old");
+    backing.limitBytes = backing.usedBytes() + 10;
+    const attempts: string[] = [];
+    const setItem = backing.setItem.bind(backing);
+    backing.setItem = (key, value) => {
+      attempts.push(value);
+      setItem(key, value);
+    };
+    const deferred = createDeferredStorage({ backing, schedule: now, bindLifecycle: false });
+    const slim = vi.fn((text: string) => text);
+    deferred.setItem("k", {
+      *build() {
+        yield;
+        return "x".repeat(100);
+      },
+      slim,
+    });
+    deferred.flush();
+    expect(slim).toHaveBeenCalledTimes(1);
+    // The text, again after removing the key, again after reclaiming; then the old copy back.
+    expect(attempts).toEqual(["x".repeat(100), "x".repeat(100), "x".repeat(100), "old"]);
+    expect(backing.getItem("k")).toBe("old");
+  });
+
   it("accepts everything and stores nothing without backing storage", () => {
     const deferred = createDeferredStorage({ backing: null, schedule: now, bindLifecycle: false });
     deferred.setItem("k", "v");

@@ -7,10 +7,79 @@ import {
 } from "./storageEvents";
 import type { StorageLike } from "./storageTypes";
 
-type Text = string | (() => string);
-type Pending = { readonly op: "set"; readonly text: Text } | { readonly op: "remove" };
+const slimmerOf = (text: string | (() => string) | SlicedText) =>
+  typeof text === "object" ? text.slim?.bind(text) : undefined;
 
-const textOf = (text: Text) => (typeof text === "function" ? text() : text);
+/**
+ * A large text built a slice at a time, so a write of a big document never holds the page for
+ * long: each step of `build` does a bounded piece of the work and the last returns the text.
+ */
+export interface SlicedText {
+  build(): Iterator<void, string, void>;
+  /**
+   * The smaller form tried when the text does not fit (Algorithms of the quota-safe write); the
+   * text itself when slimming would change nothing, so the same text is not tried again.
+   */
+  slim?(text: string): string;
+}
+
+type Text = string | (() => string) | SlicedText;
+type Pending =
+  | {
+      readonly op: "set";
+      readonly text: Text;
+      /** The text once built, and the builder while a sliced text is under way. */
+      built?: string;
+      steps?: Iterator<void, string, void>;
+    }
+  | { readonly op: "remove" };
+type PendingSet = Extract<Pending, { op: "set" }>;
+
+/** Longest stretch of text building in one scheduled task before the page gets its turn. */
+const SLICE_BUDGET_MS = 8;
+
+const clock = () =>
+  typeof performance !== "undefined" && typeof performance.now === "function"
+    ? performance.now()
+    : Date.now();
+
+/** Runs a sliced build to its end (or on from where an earlier slice left it). */
+function finishBuild(pending: PendingSet, source: SlicedText): string {
+  const steps = pending.steps ?? source.build();
+  let step = steps.next();
+  while (!step.done) step = steps.next();
+  pending.steps = undefined;
+  pending.built = step.value;
+  return step.value;
+}
+
+function textOf(pending: PendingSet): string {
+  if (pending.built !== undefined) return pending.built;
+  const text = pending.text;
+  if (typeof text === "string") return text;
+  if (typeof text === "function") return (pending.built = text());
+  return finishBuild(pending, text);
+}
+
+/** Builds queued sliced texts until `deadline`; true when every one is built. */
+function buildUntil(queue: ReadonlyMap<string, Pending>, deadline: number): boolean {
+  for (const pending of queue.values()) {
+    if (pending.op !== "set" || pending.built !== undefined) continue;
+    const source = pending.text;
+    if (typeof source !== "object") continue;
+    const steps = (pending.steps ??= source.build());
+    for (;;) {
+      const step = steps.next();
+      if (step.done) {
+        pending.steps = undefined;
+        pending.built = step.value;
+        break;
+      }
+      if (clock() >= deadline) return false;
+    }
+  }
+  return true;
+}
 
 export interface DeferredStorageOptions {
   /** Local storage; without it every call is accepted and nothing is stored. */
@@ -28,9 +97,10 @@ export interface DeferredStorage {
   getItem(key: string): string | null;
   /**
    * Queues a write. A function is called only when the write runs (or the key is read), so a
-   * burst of changes to a large key builds its text once.
+   * burst of changes to a large key builds its text once; a sliced text is built in idle slices
+   * before the write, or at once when the page is hidden or the key is read.
    */
-  setItem(key: string, text: string | (() => string)): void;
+  setItem(key: string, text: string | (() => string) | SlicedText): void;
   removeItem(key: string): void;
   /** Runs every queued operation now. */
   flush(): void;
@@ -81,7 +151,9 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
     for (const [key, pending] of work) {
       try {
         if (pending.op === "remove") backing.removeItem(key);
-        else if (quotaSafeWrite(backing, key, textOf(pending.text)) === "slimmed") {
+        else if (
+          quotaSafeWrite(backing, key, textOf(pending), slimmerOf(pending.text)) === "slimmed"
+        ) {
           const report = { key, reason: "slimmed" } as const;
           options.onRecovered?.(report);
           emitStorageRecovered(report);
@@ -98,6 +170,20 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
     }
   }
 
+  /** The scheduled flush: large texts are built a slice per task, then everything is written. */
+  function scheduledFlush(): void {
+    if (timer !== undefined) {
+      // A later change restarted the debounce; its timer schedules the flush again.
+      flushScheduled = false;
+      return;
+    }
+    if (!buildUntil(queue, clock() + SLICE_BUDGET_MS)) {
+      schedule(scheduledFlush);
+      return;
+    }
+    flush();
+  }
+
   function enqueue(key: string, pending: Pending): void {
     if (!backing) return;
     queue.set(key, pending);
@@ -110,7 +196,7 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
       timer = undefined;
       if (flushScheduled) return;
       flushScheduled = true;
-      schedule(flush);
+      schedule(scheduledFlush);
     }, debounceMs);
   }
 
@@ -119,10 +205,8 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
       const pending = queue.get(key);
       if (pending) {
         if (pending.op === "remove") return null;
-        // Built once: the text replaces the function in the queue.
-        const text = textOf(pending.text);
-        queue.set(key, { op: "set", text });
-        return text;
+        // Built once: the queued write keeps the text.
+        return textOf(pending);
       }
       if (!backing) return null;
       try {

@@ -45,8 +45,13 @@ export function reclaimLocalStorage(storage: StorageLike | null): boolean {
 
 // data:image/png;base64,... up to the end of the JSON string or CSS url(...).
 const INLINE_MEDIA = /data:(?:image|audio|video)\/[A-Za-z0-9.+-]+[^"\\)\s]*/g;
-const SLIM_HISTORY = 12;
-const SLIM_HISTORY_WITH_INPUTS = 3;
+export const SLIM_HISTORY = 12;
+export const SLIM_HISTORY_WITH_INPUTS = 3;
+
+/** Whether a stored text carries an inline media data URL that slimming would drop. */
+export function hasInlineMedia(text: string): boolean {
+  return new RegExp(INLINE_MEDIA.source).test(text);
+}
 
 /** A smaller form of a stored library text: inline media dropped, history cut further. */
 export function slimStoredJson(text: string): string {
@@ -89,6 +94,7 @@ export function quotaSafeWrite(
   storage: StorageLike,
   key: string,
   text: string,
+  slim: (text: string) => string = slimStoredJson,
 ): QuotaSafeWriteResult {
   try {
     storage.setItem(key, text);
@@ -116,7 +122,9 @@ export function quotaSafeWrite(
   };
   if (attempt(text, false)) return "ok";
   if (attempt(text, true)) return "ok";
-  if (attempt(slimStoredJson(text), false)) return "slimmed";
+  // A slim form equal to the text has already failed above: trying it again cannot succeed.
+  const slimmed = slim(text);
+  if (slimmed !== text && attempt(slimmed, false)) return "slimmed";
   if (previous !== null) {
     try {
       storage.setItem(key, previous);

@@ -1,5 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { readWheelLibraryText, wheelLibraryText } from "./wheelLibraryStorage";
+import {
+  ENTRIES_PER_SLICE,
+  readWheelLibraryText,
+  slimWheelLibraryText,
+  wheelLibraryText,
+  wheelLibraryTextSteps,
+} from "./wheelLibraryStorage";
 
 const state = (wheels: object[]) => ({
   wheels,
@@ -41,5 +47,47 @@ describe("wheel library envelope", () => {
     expect(JSON.parse(before).state.wheels[0].title).toBe("One");
     expect(JSON.parse(after).state.wheels[0].title).toBe("Two");
     expect(wheelLibraryText(state([first]))).toBe(before);
+  });
+
+  it("builds a large wheel in slices into the text one serialisation gives", () => {
+    // Texts that look like the stand-in for the entries must not confuse the splice.
+    const entries = Array.from({ length: 2 * ENTRIES_PER_SLICE + 3 }, (_, i) => ({
+      id: `e${i}`,
+      text: i === 7 ? '"entries":"\u0000turnaki-entries\u0000"' : `Name ${i}`,
+      weight: 1,
+    }));
+    const wheel = {
+      id: "big",
+      title: "\u0000turnaki-entries\u0000",
+      entries,
+      settings: { entries: "x" },
+      history: [{ id: "h", recordInputs: { entries: [{ id: "e1" }] } }],
+    };
+    const library = state([{ id: "small", title: "Small", entries: [] }, wheel]);
+    const steps = wheelLibraryTextSteps(library);
+    let count = 0;
+    let step = steps.next();
+    while (!step.done) {
+      count++;
+      step = steps.next();
+    }
+    expect(count).toBeGreaterThanOrEqual(3);
+    const expected = JSON.stringify({ state: library, version: 12 });
+    expect(step.value).toBe(expected);
+    expect(wheelLibraryText(library)).toBe(expected);
+  });
+
+  it("slims only when there is inline media or history to cut", () => {
+    const plain = state([{ id: "a", title: "A", history: [{ id: "h" }] }]);
+    const text = wheelLibraryText(plain);
+    expect(slimWheelLibraryText(plain, text)).toBe(text);
+    const long = Array.from({ length: 15 }, (_, i) => ({ id: `h${i}` }));
+    const withHistory = state([{ id: "a", title: "A", history: long }]);
+    const slimmed = slimWheelLibraryText(withHistory, wheelLibraryText(withHistory));
+    expect(JSON.parse(slimmed).state.wheels[0].history).toHaveLength(12);
+    const media = state([
+      { id: "a", title: "A", settings: { logo: "data:image/png;base64,AAAA" } },
+    ]);
+    expect(slimWheelLibraryText(media, wheelLibraryText(media))).not.toContain("data:image");
   });
 });

@@ -399,18 +399,25 @@ export function WheelCanvas(props: WheelCanvasProps) {
     };
   }, [centerLogoUrl]);
 
-  // Any change of the scene redraws at once; a running spin keeps its planned landing.
+  // Any change of the scene redraws in the next frame (a large wheel's image is then built in a
+  // task of its own, not in the change that caused it); a running spin keeps its planned landing.
+  const sceneFrame = useRef(0);
   useEffect(() => {
     slicesRef.current = slices;
     const renderer = rendererRef.current;
     if (!renderer) return;
     renderer.setScene(slices, look, geometry, canvasPixelRatio(), logoRef.current);
     if (!motion.current.spinning) {
-      draw();
       publishRest();
+      cancelAnimationFrame(sceneFrame.current);
+      sceneFrame.current = requestAnimationFrame(() => {
+        sceneFrame.current = 0;
+        if (!motion.current.spinning) draw();
+      });
     }
     // The empty wheel's texts follow the language.
   }, [slices, look, geometry, highlightEntryId, logoVersion, logoShown, locale]);
+  useEffect(() => () => cancelAnimationFrame(sceneFrame.current), []);
 
   const pointerAngle = (event: React.PointerEvent | React.MouseEvent) => {
     const rect = (event.currentTarget as HTMLElement).getBoundingClientRect();

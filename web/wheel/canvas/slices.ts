@@ -21,18 +21,23 @@ export function wheelSlices(
   colors: readonly string[],
   weighted: boolean,
 ): WheelSlice[] {
-  const eligible: Array<[WheelEntry, number]> = [];
-  entries.forEach((entry, index) => {
-    if (isEligible(entry)) eligible.push([entry, index]);
-  });
-  const weights = eligible.map(([e]) => (weighted ? scaledWeight(e.weight) : 1));
-  const total = weights.reduce((a, b) => a + b, 0);
+  // Two plain passes (total, then slices): a 100,000-entry wheel is sliced in a few ms.
+  let total = 0;
+  let count = 0;
+  for (const entry of entries) {
+    if (!isEligible(entry)) continue;
+    total += weighted ? scaledWeight(entry.weight) : 1;
+    count++;
+  }
   const slices: WheelSlice[] = [];
   let start = 0;
-  eligible.forEach(([entry, entryIndex], i) => {
-    const weight = weights[i] as number;
-    const sweep = total > 0 ? (weight / total) * TAU : TAU / eligible.length;
-    const end = i === eligible.length - 1 ? TAU : start + sweep;
+  for (let entryIndex = 0; entryIndex < entries.length; entryIndex++) {
+    const entry = entries[entryIndex] as WheelEntry;
+    if (!isEligible(entry)) continue;
+    const i = slices.length;
+    const weight = weighted ? scaledWeight(entry.weight) : 1;
+    const sweep = total > 0 ? (weight / total) * TAU : TAU / count;
+    const end = i === count - 1 ? TAU : start + sweep;
     slices.push({
       text: entry.text,
       color:
@@ -45,7 +50,7 @@ export function wheelSlices(
       endAngle: end,
     });
     start = end;
-  });
+  }
   return slices;
 }
 

@@ -3,6 +3,7 @@ import { entryWeight } from "../../engine";
 import { normalizeVisual, newEntry } from "./normalise";
 import { splitEntryLines } from "./entryLines";
 import type { EntryVisual, Wheel, WheelEntry } from "./types";
+import { carryCounts, entryKey } from "./listCounts";
 
 // Pure edits of a wheel's entry list. Each returns a new wheel with `updatedAt` set, or the
 // same wheel object when nothing changed, so the store can skip writing.
@@ -60,16 +61,21 @@ export function freshEntries(
  */
 export function appendEntries(wheel: Wheel, entries: readonly WheelEntry[], now = nowIso()): Wheel {
   let added = entries;
-  if (!wheel.settings.allowDuplicates) {
-    const seen = new Set(wheel.entries.map((e) => e.text.trim().toLowerCase()));
+  const distinct = !wheel.settings.allowDuplicates;
+  if (distinct) {
+    const seen = new Set<string>();
+    for (const e of wheel.entries) seen.add(entryKey(e.text));
     added = entries.filter((e) => {
-      const key = e.text.trim().toLowerCase();
+      const key = entryKey(e.text);
       if (seen.has(key)) return false;
       seen.add(key);
       return true;
     });
   }
-  return added.length === 0 ? wheel : withEntries(wheel, [...wheel.entries, ...added], now);
+  if (added.length === 0) return wheel;
+  const next = withEntries(wheel, [...wheel.entries, ...added], now);
+  carryCounts(next.entries, wheel.entries, added, distinct);
+  return next;
 }
 
 /** Appends pasted lines; without duplicates, lines already on the wheel or earlier are dropped. */

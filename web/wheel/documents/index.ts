@@ -44,3 +44,4 @@ export {
   type EntryWindow,
 } from "./entryLines";
 export * from "./entryEdits";
+export { duplicateCountOf, eligibleCountOf, entryKey, knowsDuplicateCount } from "./listCounts";

@@ -1,6 +1,7 @@
 import { describe, expect, test } from "vitest";
 import { recordedWinners, recordInputsFromWheel } from "../../engine";
 import { appendEntries, freshEntries } from "./entryEdits";
+import { duplicateCountOf, eligibleCountOf } from "./listCounts";
 import { isWheelShaped, newEntry, newWheel, normalizeSettings, normalizeWheel } from "./normalise";
 
 describe("entry rules", () => {
@@ -196,5 +197,22 @@ describe("entries for imported lines", () => {
       ["Cy", 2],
     ]);
     expect(appendEntries(wheel, batch).entries).toHaveLength(5);
+  });
+
+  test.each([
+    { name: "duplicates off", allowDuplicates: false },
+    { name: "duplicates on", allowDuplicates: true },
+  ])("an append carries the known counts over as a recount gives them ($name)", (c) => {
+    const base = newWheel("W", ["Ann", "ann", "Bo"]);
+    const wheel = { ...base, settings: { ...base.settings, allowDuplicates: c.allowDuplicates } };
+    const off = { ...freshEntries(["Dee"], 3)[0]!, enabled: false };
+    const batch = [...freshEntries(["Cy", "bo", "Eve", "cy"], 3), off];
+    // Known before the append, as a view of the wheel would have asked for them.
+    eligibleCountOf(wheel.entries);
+    duplicateCountOf(wheel.entries);
+    const next = appendEntries(wheel, batch);
+    const recount = next.entries.map((e) => ({ ...e }));
+    expect(eligibleCountOf(next.entries)).toBe(eligibleCountOf(recount));
+    expect(duplicateCountOf(next.entries)).toBe(duplicateCountOf(recount));
   });
 });

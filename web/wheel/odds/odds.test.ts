@@ -74,6 +74,15 @@ describe("oddsFor and its summary line", () => {
     ]);
   });
 
+  it("sums a weighted wheel of 150,000 entries without running out of stack", () => {
+    const weights = Array.from({ length: 150_000 }, (_, i) => (i === 0 ? 3 : 1));
+    const summary = oddsFor(wheel(weights));
+    expect(summary.kind).toBe("weighted");
+    if (summary.kind !== "weighted") return;
+    expect(summary.max).toBeCloseTo(3 / 150_002, 12);
+    expect(summary.min).toBeCloseTo(1 / 150_002, 12);
+  });
+
   it("formats percentages in the user's language", () => {
     expect(oddsSummaryText(oddsFor(wheel([1, 1, 1], { weighted: false })), "de-DE")).toContain(
       "33,33",

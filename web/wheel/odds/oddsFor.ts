@@ -43,29 +43,41 @@ export const FALLBACK_SLICE_COLOR = "#6366F1";
  * unless switched off; a blank text still counts here although the draw never picks it.
  */
 export function oddsFor(wheel: OddsWheel): OddsSummary {
-  const counted = wheel.entries.filter((entry) => entry.enabled !== false);
-  if (counted.length < 2) return { kind: "empty", slices: [] };
+  // Plain loops and no spread of the shares: a 100,000-entry wheel is summed in a few ms (and
+  // Math.min(...shares) would overflow the stack there).
   const weighted = wheel.settings.weightedEntries === true;
-  const weights = counted.map((entry) => scaledWeight(entry.weight, weighted));
-  const total = weights.reduce((sum, w) => sum + w, 0);
-  const palette = wheel.settings.colorPalette ?? [];
-  const slices = counted.map((entry, i) => ({
-    id: entry.id,
-    color: entry.color || (palette.length ? palette[i % palette.length]! : FALLBACK_SLICE_COLOR),
-    share: weights[i]! / total,
-  }));
-  const first = weights[0]!;
-  if (weights.every((w) => w === first)) {
-    return { kind: "equal", count: counted.length, share: 1 / counted.length, slices };
+  const counted: Array<OddsWheel["entries"][number]> = [];
+  const weights: number[] = [];
+  let total = 0;
+  for (const entry of wheel.entries) {
+    if (entry.enabled === false) continue;
+    const w = scaledWeight(entry.weight, weighted);
+    counted.push(entry);
+    weights.push(w);
+    total += w;
   }
-  const shares = slices.map((slice) => slice.share);
-  return {
-    kind: "weighted",
-    count: counted.length,
-    min: Math.min(...shares),
-    max: Math.max(...shares),
-    slices,
-  };
+  if (counted.length < 2) return { kind: "empty", slices: [] };
+  const palette = wheel.settings.colorPalette ?? [];
+  const first = weights[0]!;
+  let equal = true;
+  let min = Infinity;
+  let max = -Infinity;
+  const slices: OddsSlice[] = new Array(counted.length);
+  for (let i = 0; i < counted.length; i++) {
+    const entry = counted[i]!;
+    const w = weights[i]!;
+    const share = w / total;
+    if (w !== first) equal = false;
+    if (share < min) min = share;
+    if (share > max) max = share;
+    slices[i] = {
+      id: entry.id,
+      color: entry.color || (palette.length ? palette[i % palette.length]! : FALLBACK_SLICE_COLOR),
+      share,
+    };
+  }
+  if (equal) return { kind: "equal", count: counted.length, share: 1 / counted.length, slices };
+  return { kind: "weighted", count: counted.length, min, max, slices };
 }
 
 /** The replay inputs kept with a history entry, as far as the odds need them. */

@@ -14,7 +14,7 @@ import type { Wheel } from "../documents";
 import { eligibleCount, useWheelLibrary } from "../store";
 import { EntriesDetailsView } from "./EntriesDetailsView";
 import { EntriesListView } from "./EntriesListView";
-import { duplicateCount } from "./entryFigures";
+import { useDuplicateCount } from "./entryFigures";
 import { useEntriesView } from "./entriesView";
 import { importIntoWheel } from "./fileActions";
 import { SheetsImportDialog } from "./SheetsImportDialog";
@@ -65,7 +65,8 @@ export function EntriesPanel({ wheel }: { readonly wheel: Wheel }) {
   const [sheetsOpen, setSheetsOpen] = useState(false);
   const listRef = useRef<HTMLTextAreaElement>(null);
   const bulkRef = useRef<HTMLTextAreaElement>(null);
-  const duplicates = wheel.settings.allowDuplicates ? 0 : duplicateCount(wheel);
+  const duplicateCount = useDuplicateCount(wheel.entries);
+  const duplicates = wheel.settings.allowDuplicates ? 0 : (duplicateCount ?? 0);
   const empty = wheel.entries.length === 0;
 
   return (
@@ -131,7 +132,7 @@ export function EntriesPanel({ wheel }: { readonly wheel: Wheel }) {
           type="button"
           className="studio-button"
           data-testid="remove-duplicates"
-          disabled={duplicateCount(wheel) === 0}
+          disabled={duplicateCount === 0}
           onClick={() => ops.removeDuplicateEntries(wheel.id)}
         >
           {t("entries.removeDuplicates")}

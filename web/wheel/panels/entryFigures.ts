@@ -1,23 +1,39 @@
+import { useEffect, useState } from "react";
 import { isEligible } from "../../engine";
-import type { Wheel, WheelEntry } from "../documents";
-
-const duplicateCounts = new WeakMap<readonly WheelEntry[], number>();
+import { duplicateCountOf, knowsDuplicateCount, type Wheel, type WheelEntry } from "../documents";
 
 /**
- * d = entries minus distinct non-blank trimmed lower-cased texts. Remembered per entry list
- * (lists are replaced, never changed in place), so a render of a long list counts once.
+ * d = entries minus distinct non-blank trimmed lower-cased texts, remembered per entry list, so
+ * a render of a long list counts once.
  */
 export function duplicateCount(wheel: Pick<Wheel, "entries">): number {
-  const known = duplicateCounts.get(wheel.entries);
-  if (known !== undefined) return known;
-  const distinct = new Set<string>();
-  for (const e of wheel.entries) {
-    const key = e.text.trim().toLowerCase();
-    if (key !== "") distinct.add(key);
-  }
-  const count = wheel.entries.length - distinct.size;
-  duplicateCounts.set(wheel.entries, count);
-  return count;
+  return duplicateCountOf(wheel.entries);
+}
+
+/** Up to this many entries an unknown duplicate count is counted during the render. */
+export const COUNT_DUPLICATES_AT_ONCE = 5000;
+
+/**
+ * The duplicate count of a list, or undefined while a long list's count waits for idle time:
+ * counting 100,000 texts must not hold the render that shows them.
+ */
+export function useDuplicateCount(entries: readonly WheelEntry[]): number | undefined {
+  const now = entries.length <= COUNT_DUPLICATES_AT_ONCE || knowsDuplicateCount(entries);
+  const [, setCounted] = useState<readonly WheelEntry[] | null>(null);
+  useEffect(() => {
+    if (now) return;
+    const count = () => {
+      duplicateCountOf(entries);
+      setCounted(entries);
+    };
+    if (typeof window.requestIdleCallback === "function") {
+      const id = window.requestIdleCallback(count, { timeout: 500 });
+      return () => window.cancelIdleCallback(id);
+    }
+    const id = window.setTimeout(count, 50);
+    return () => window.clearTimeout(id);
+  }, [entries, now]);
+  return now ? duplicateCountOf(entries) : undefined;
 }
 
 /**

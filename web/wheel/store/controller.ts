@@ -1,12 +1,11 @@
 import {
   DOMAINS,
-  isEligible,
   recordedWinnersFresh,
   recordInputsFromWheel,
   type DrawRecord,
   type RecordInputs,
 } from "../../engine";
-import { normalWinnerCount, type HistoryEntry, type Wheel, type WheelEntry } from "../documents";
+import { eligibleCountOf, normalWinnerCount, type HistoryEntry, type Wheel } from "../documents";
 import { useWheelLibrary } from "./wheelLibraryStore";
 
 export interface WinnerRef {
@@ -29,16 +28,9 @@ export interface SpinSelection {
   readonly recordInputs: RecordInputs;
 }
 
-const eligibleCounts = new WeakMap<readonly WheelEntry[], number>();
-
 /** Remembered per entry list (lists are replaced, never changed), as views ask often. */
 export function eligibleCount(wheel: Wheel): number {
-  const known = eligibleCounts.get(wheel.entries);
-  if (known !== undefined) return known;
-  let n = 0;
-  for (const e of wheel.entries) if (isEligible(e)) n++;
-  eligibleCounts.set(wheel.entries, n);
-  return n;
+  return eligibleCountOf(wheel.entries);
 }
 
 /** The winners a raffle asks for; 1 outside raffle mode. */
