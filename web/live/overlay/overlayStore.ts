@@ -127,6 +127,8 @@ export const useOverlay = create<OverlayViewState & OverlayOperations>()((set, g
         if (command.at !== undefined) {
           if (spinsSeen.has(command.at)) return;
           spinsSeen.add(command.at);
+          // Only the latest few matter: a copy follows its original within moments.
+          if (spinsSeen.size > 32) spinsSeen.delete(spinsSeen.values().next().value as number);
         }
         void get().spin();
         return;

@@ -19,7 +19,7 @@ export function BroadcastSection() {
         onChange={(on) => setStreamTransparent(on)}
       />
       <a
-        className="studio-button"
+        className="studio-button settings-link"
         href={CONTROL_PATH}
         data-testid="overlay-controls-link"
         onClick={(event) => followInApp(event, CONTROL_PATH)}
