@@ -444,13 +444,19 @@ std::optional<Response> row_params(const TableDef& t, const json& row, bool inse
   return std::nullopt;
 }
 
-// Columns the server owns: whatever a caller sends for them is dropped.
+bool is_lower_uuid(const json& value) {
+  static const std::regex rule("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+  return value.is_string() && std::regex_match(value.get_ref<const std::string&>(), rule);
+}
+
+// Columns the server owns: whatever a caller sends for them is dropped (a key the table lets
+// callers choose stays when it is a UUID).
 void drop_server_columns(const TableDef& t, json& row, bool insert) {
   row.erase("created_at");
   row.erase("updated_at");
-  if (t.server_id || !insert) {
-    if (t.server_id) row.erase(t.key);
-  }
+  if (!t.server_id) return;
+  const auto key = row.find(t.key);
+  if (key != row.end() && !(insert && t.client_uuid && is_lower_uuid(*key))) row.erase(key);
 }
 
 std::string insert_one(Connection& c, const TableDef& t, const json& row_in) {
@@ -459,7 +465,9 @@ std::string insert_one(Connection& c, const TableDef& t, const json& row_in) {
   if (auto e = row_params(t, row, true, cols)) throw Abort{*e};
   std::string key;
   if (t.server_id) {
-    key = random_uuid();
+    // drop_server_columns left a chosen key only where the table accepts one.
+    key = string_or(row, t.key.c_str());
+    if (key.empty()) key = random_uuid();
     cols.emplace_back(t.key, key);
   } else {
     key = string_or(row, t.key.c_str());

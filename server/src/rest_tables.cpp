@@ -22,6 +22,7 @@ const std::vector<TableDef>& tables() {
        true,
        true,
        true,
+       true,
        true},
       {"item_versions",
        {{"id", C::Text, false, false},

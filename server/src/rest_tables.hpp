@@ -26,6 +26,9 @@ struct TableDef {
   bool has_updated_at;
   bool has_created_at;
   bool writable;  // false: read-only through the table interface
+  // With server_id: a caller may choose the key itself as a lower-case UUID (a device that saves
+  // a new row can then send it again after losing the answer without making a second row).
+  bool client_uuid = false;
 
   const ColumnDef* column(const std::string& name) const;
   std::string column_list(const std::vector<std::string>& only) const;

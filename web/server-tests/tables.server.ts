@@ -72,6 +72,49 @@ describe("cloud library", () => {
     expect(row.created_at.startsWith("2000")).toBe(false);
   });
 
+  it("keeps a UUID a caller chooses: sent again it makes no second row, for anyone", async () => {
+    const id = crypto.randomUUID();
+    const row = await saveItem(amy, "first save", { id });
+    expect(row.id).toBe(id);
+    expect(row.updated_at).toBe(row.created_at);
+    const again = await amy.sb
+      .from("saved_items")
+      .insert({ id, owner_id: amy.id, type: "wheel", title: "again", config: wheelConfig("a") })
+      .select();
+    expect(again.error?.code).toBe("23505");
+    // Many at once: a row that exists already is left alone, the others are made.
+    const fresh = crypto.randomUUID();
+    const rows = (title: string) => ({ type: "wheel", title, config: wheelConfig(title) });
+    const batch = await amy.sb
+      .from("saved_items")
+      .upsert(
+        [
+          { id, owner_id: amy.id, ...rows("replayed") },
+          { id: fresh, owner_id: amy.id, ...rows("new") },
+        ],
+        { onConflict: "id", ignoreDuplicates: true },
+      )
+      .select();
+    expect(batch.error).toBeNull();
+    expect(batch.data!.map((r) => [r.id, r.title])).toEqual([[fresh, "new"]]);
+    // Another account choosing the same id neither sees nor changes the row.
+    const theirs = await ben.sb
+      .from("saved_items")
+      .upsert(
+        { id, owner_id: ben.id, ...rows("taken") },
+        { onConflict: "id", ignoreDuplicates: true },
+      )
+      .select();
+    expect(theirs).toMatchObject({ error: null, data: [] });
+    const merged = await ben.sb
+      .from("saved_items")
+      .upsert({ id, owner_id: ben.id, ...rows("taken") }, { onConflict: "id" })
+      .select();
+    expect(merged.error?.code).toBe("42501");
+    const kept = await amy.sb.from("saved_items").select("title").eq("id", id).single();
+    expect(kept.data?.title).toBe("first save");
+  });
+
   it("updates by id with a strictly later updated_at, archives and deletes", async () => {
     const row = await saveItem(amy, "to edit");
     const stamps = [row.updated_at];

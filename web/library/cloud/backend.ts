@@ -11,6 +11,11 @@ export interface NewCloudItem {
   readonly thumbnail: string | null;
 }
 
+/** A new item with the id its device chose for it (a UUID), so that sending it twice is safe. */
+export interface ChosenIdItem extends NewCloudItem {
+  readonly id: string;
+}
+
 export interface CloudItemChanges {
   readonly title?: string;
   readonly description?: string | null;
@@ -34,16 +39,25 @@ export interface SyncParams {
 export interface CloudBackend {
   listItems(options: { includeArchived: boolean; limit: number }): Promise<unknown[]>;
   insertItem(row: NewCloudItem): Promise<CloudItem>;
+  /**
+   * Inserts items under ids this device chose, in one request; an id that exists already (an
+   * earlier send whose answer was lost, or someone else's row) is left alone and not returned.
+   */
+  createItems(rows: readonly ChosenIdItem[]): Promise<CloudItem[]>;
+  /** The signed-in user's item with that id, or null. */
+  getItem(id: string): Promise<CloudItem | null>;
   updateItem(id: string, changes: CloudItemChanges): Promise<CloudItem>;
   deleteItem(id: string): Promise<void>;
   syncItem(params: SyncParams): Promise<unknown>;
   listVersions(itemId: string): Promise<CloudVersion[]>;
-  insertVersion(row: {
-    item_id: string;
-    owner_id: string;
-    title: string;
-    config: unknown;
-  }): Promise<void>;
+  insertVersions(rows: readonly NewCloudVersion[]): Promise<void>;
+}
+
+export interface NewCloudVersion {
+  readonly item_id: string;
+  readonly owner_id: string;
+  readonly title: string;
+  readonly config: unknown;
 }
 
 /** A backend error: the message the server gave and its code when it had one. */
@@ -82,6 +96,18 @@ export function clientBackend(client: SupabaseClient): CloudBackend {
       if (error) fail(error);
       return item(data);
     },
+    async createItems(rows) {
+      const { data, error } = await items()
+        .upsert(rows as ChosenIdItem[], { onConflict: "id", ignoreDuplicates: true })
+        .select();
+      if (error) fail(error);
+      return ((data ?? []) as unknown[]).map(item);
+    },
+    async getItem(id) {
+      const { data, error } = await items().select("*").eq("id", id).maybeSingle();
+      if (error) fail(error);
+      return data === null ? null : item(data);
+    },
     async updateItem(id, changes) {
       const { data, error } = await items().update(changes).eq("id", id).select().single();
       if (error) fail(error);
@@ -107,8 +133,8 @@ export function clientBackend(client: SupabaseClient): CloudBackend {
         .map(readCloudVersion)
         .filter((v): v is CloudVersion => v !== null);
     },
-    async insertVersion(row) {
-      const { error } = await client.from("item_versions").insert(row);
+    async insertVersions(rows) {
+      const { error } = await client.from("item_versions").insert(rows as NewCloudVersion[]);
       if (error) fail(error);
     },
   };

@@ -41,14 +41,17 @@ export async function listCloudItems(
   return items;
 }
 
-async function snapshot(backend: CloudBackend, item: CloudItem): Promise<void> {
+async function snapshot(backend: CloudBackend, ...items: CloudItem[]): Promise<void> {
+  if (items.length === 0) return;
   try {
-    await backend.insertVersion({
-      item_id: item.id,
-      owner_id: item.owner_id,
-      title: cleanTitle(item.title, UNTITLED_VERSION),
-      config: item.config,
-    });
+    await backend.insertVersions(
+      items.map((item) => ({
+        item_id: item.id,
+        owner_id: item.owner_id,
+        title: cleanTitle(item.title, UNTITLED_VERSION),
+        config: item.config,
+      })),
+    );
   } catch {
     // A version snapshot is a convenience; the item itself is saved.
   }
@@ -80,6 +83,50 @@ export async function saveCloudItem(
   return item;
 }
 
+/** Items saved in one request each this many. */
+export const CREATE_BATCH = 50;
+
+export interface NewItemWithId extends NewItem {
+  /** The id this device chose and remembered for the item (a UUID). */
+  readonly id: string;
+}
+
+/**
+ * Inserts new items under the ids their device chose, with their version snapshots, a batch per
+ * request. Returns the items made, by id; an id that exists already is left out (see
+ * `syncItemToCloud` for how a document recovers it).
+ */
+export async function createCloudItems(
+  backend: CloudBackend | null,
+  inputs: readonly NewItemWithId[],
+): Promise<Map<string, CloudItem>> {
+  const api = needBackend(backend);
+  const made = new Map<string, CloudItem>();
+  for (let start = 0; start < inputs.length; start += CREATE_BATCH) {
+    const rows = inputs.slice(start, start + CREATE_BATCH).map((input) => ({
+      id: input.id,
+      owner_id: input.ownerId,
+      type: input.type,
+      title: cleanTitle(input.title, UNTITLED_ITEM),
+      description: cleanDescription(input.description),
+      config: input.config,
+      thumbnail: input.thumbnail ?? null,
+    }));
+    const items = await api.createItems(rows);
+    await snapshot(api, ...items);
+    for (const item of items) made.set(item.id, item);
+  }
+  return made;
+}
+
+/** The id a device chose for a new item belongs to a row it cannot see: another id is needed. */
+export class CloudIdTakenError extends Error {
+  constructor() {
+    super("That cloud id is taken");
+    this.name = "CloudIdTakenError";
+  }
+}
+
 export async function updateCloudItem(
   backend: CloudBackend | null,
   id: string,
@@ -107,11 +154,56 @@ export interface SyncRequest {
   readonly cloudId?: string;
   readonly expectedUpdatedAt?: string;
   readonly snapshot?: boolean;
+  /**
+   * The id a new item is made under, chosen and remembered by the caller before it is asked for;
+   * without it a new item gets the backend's id (and a lost answer can leave a second copy).
+   */
+  readonly newId?: () => string;
 }
 
 export interface SyncAnswer {
   readonly item: CloudItem;
   readonly conflict: boolean;
+}
+
+/** The conditional update; undefined when the item cannot be updated (deleted, for instance). */
+async function conditionalUpdate(
+  api: CloudBackend,
+  id: string,
+  expectedUpdatedAt: string | null,
+  request: SyncRequest,
+): Promise<SyncAnswer | undefined> {
+  const answer = await api.syncItem({
+    p_id: id,
+    p_expected_updated_at: expectedUpdatedAt,
+    p_title: request.title,
+    p_config: request.config,
+    p_snapshot: request.snapshot === true,
+  });
+  if (typeof answer !== "object" || answer === null) return undefined;
+  const { status, row } = answer as { status?: unknown; row?: unknown };
+  const item = readCloudItem(row);
+  if (item && status === "ok") return { item, conflict: false };
+  if (item && status === "conflict") return { item, conflict: true };
+  return undefined;
+}
+
+/**
+ * A new item under the id the caller chose. When the id exists already, an earlier send of this
+ * document landed without its answer: that item is the document's. Unchanged since it was made,
+ * it takes the document's content by a conditional update; changed since (another device got to
+ * it first), it is a conflict, so neither side is lost.
+ */
+async function createUnder(api: CloudBackend, id: string, request: SyncRequest) {
+  const made = await createCloudItems(api, [{ ...request, id }]);
+  const item = made.get(id);
+  if (item) return { item, conflict: false };
+  const existing = await api.getItem(id);
+  if (!existing) throw new CloudIdTakenError();
+  if (existing.updated_at !== existing.created_at) return { item: existing, conflict: true };
+  const answer = await conditionalUpdate(api, id, existing.updated_at, request);
+  if (!answer) throw new CloudBackendError("The cloud item changed while it was recovered");
+  return answer;
 }
 
 /**
@@ -124,20 +216,15 @@ export async function syncItemToCloud(
 ): Promise<SyncAnswer> {
   const api = needBackend(backend);
   if (request.cloudId) {
-    const answer = await api.syncItem({
-      p_id: request.cloudId,
-      p_expected_updated_at: request.expectedUpdatedAt ?? null,
-      p_title: request.title,
-      p_config: request.config,
-      p_snapshot: request.snapshot === true,
-    });
-    if (typeof answer === "object" && answer !== null) {
-      const { status, row } = answer as { status?: unknown; row?: unknown };
-      const item = readCloudItem(row);
-      if (item && status === "ok") return { item, conflict: false };
-      if (item && status === "conflict") return { item, conflict: true };
-    }
+    const answer = await conditionalUpdate(
+      api,
+      request.cloudId,
+      request.expectedUpdatedAt ?? null,
+      request,
+    );
+    if (answer) return answer;
   }
+  if (request.newId) return createUnder(api, request.newId(), request);
   const item = await saveCloudItem(api, {
     ownerId: request.ownerId,
     type: request.type,

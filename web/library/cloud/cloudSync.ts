@@ -2,6 +2,7 @@ import { useStore } from "zustand";
 import { t } from "../../base";
 import { showToast } from "../../ui";
 import { startAutoSync } from "./autoSync";
+import { storedPendingCreates } from "./pendingCreates";
 import { readAutoSync, readDismissed, writeAutoSync } from "./preferences";
 import { cloudSession } from "./session";
 import { createSyncEngine, type SyncEngineState } from "./syncEngine";
@@ -9,7 +10,7 @@ import { createSyncEngine, type SyncEngineState } from "./syncEngine";
 const notify = (key: string, tone: "info" | "success" | "error") =>
   void showToast(t(key), tone, tone === "error" ? 6000 : undefined);
 
-/** The page's one sync engine. */
+/** The page's one sync engine; it reads the auto-sync preference when first asked for its state. */
 export const cloudSync = createSyncEngine({
   session: () => cloudSession.getState(),
   notify,
@@ -17,6 +18,7 @@ export const cloudSync = createSyncEngine({
   dismissed: () => readDismissed(),
   online: () => typeof navigator === "undefined" || navigator.onLine !== false,
   autoSync: () => readAutoSync(),
+  pendingCreates: storedPendingCreates(),
 });
 
 export function useSyncState<T>(selector: (state: SyncEngineState) => T): T {

@@ -30,6 +30,8 @@ export interface DocumentAdapter {
   /** The document on screen in the tool (wheels and sheets), to notice switches. */
   activeId(): string | undefined;
   setCloudLink(id: string, link: CloudLink): void;
+  /** Links many documents in one change of the tool's store (a batch of first saves). */
+  setCloudLinks(links: readonly { readonly id: string; readonly link: CloudLink }[]): void;
   /** Removes the link and keeps the document on this device only. */
   unlinkCloud(id: string): void;
   /**

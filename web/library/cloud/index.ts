@@ -4,13 +4,18 @@ export {
   CloudBackendError,
   clientBackend,
   type CloudBackend,
+  type ChosenIdItem,
   type CloudItemChanges,
   type NewCloudItem,
+  type NewCloudVersion,
   type SyncParams,
 } from "./backend";
 export {
   CLOUD_LIST_LIMIT,
+  CREATE_BATCH,
+  CloudIdTakenError,
   CloudNotConfiguredError,
+  createCloudItems,
   archiveCloudItem,
   deleteCloudItem,
   duplicateCloudItem,
@@ -21,6 +26,7 @@ export {
   unarchiveCloudItem,
   updateCloudItem,
   type NewItem,
+  type NewItemWithId,
   type SyncAnswer,
   type SyncRequest,
 } from "./cloudItems";
@@ -45,6 +51,12 @@ export {
   type DocumentKind,
   type SyncDocument,
 } from "./documents";
+export {
+  memoryPendingCreates,
+  newCloudId,
+  storedPendingCreates,
+  type PendingCreates,
+} from "./pendingCreates";
 export {
   dismissCloudItem,
   readAutoSync,

@@ -3,7 +3,8 @@ import { createCloudDouble, type CloudDouble } from "../testing/cloudDouble";
 import { startAutoSync } from "./autoSync";
 import type { DocumentAdapter, DocumentKind, SyncDocument } from "./documents";
 import { syncBadge, waitingCount, type SyncContext } from "./syncStatus";
-import { createSyncEngine, type SyncEngine } from "./syncEngine";
+import { createSyncEngine, type SyncEngine, type SyncEngineDeps } from "./syncEngine";
+import { memoryPendingCreates, type PendingCreates } from "./pendingCreates";
 import type { CloudItem } from "./types";
 
 interface Doc {
@@ -50,6 +51,8 @@ function memoryTool(kind: DocumentKind) {
     subscribe: (l) => (listeners.add(l), () => listeners.delete(l)),
     activeId: () => docs[0]?.id,
     setCloudLink: (id, link) => patch(id, { ...link, localOnly: false }),
+    setCloudLinks: (links) =>
+      links.forEach(({ id, link }) => patch(id, { ...link, localOnly: false })),
     unlinkCloud: (id) =>
       patch(id, { cloudId: undefined, cloudSyncedAt: undefined, localOnly: true }),
     resolveConflict(id, remote: CloudItem) {
@@ -125,8 +128,8 @@ let user: { id: string } | null;
 let engine: SyncEngine;
 let dismissed: string[];
 
-function makeEngine(online = true, autoSync = true) {
-  return createSyncEngine({
+function deps(online = true, autoSync = true): SyncEngineDeps {
+  return {
     session: () => ({ backend: cloud, user }),
     adapter: (k) => (k === "wheel" ? wheels.adapter : k === "teams" ? teams.adapter : undefined),
     adapters: () => [wheels.adapter, teams.adapter],
@@ -136,6 +139,13 @@ function makeEngine(online = true, autoSync = true) {
     online: () => online,
     autoSync: () => autoSync,
     yieldToPage: () => Promise.resolve(),
+  };
+}
+
+function makeEngine(online = true, autoSync = true, pendingCreates?: PendingCreates) {
+  return createSyncEngine({
+    ...deps(online, autoSync),
+    ...(pendingCreates ? { pendingCreates } : {}),
   });
 }
 
@@ -261,8 +271,8 @@ describe("sending one document", () => {
     await vi.waitFor(() => expect(cloud.calls.filter((c) => c === "syncItem")).toHaveLength(1));
     await queued;
     // One insert for the first send, then one conditional update with the newest body.
-    expect(cloud.calls.filter((c) => c === "insertItem" || c === "syncItem")).toEqual([
-      "insertItem",
+    expect(cloud.calls.filter((c) => c === "createItems" || c === "syncItem")).toEqual([
+      "createItems",
       "syncItem",
     ]);
     expect([...cloud.items.values()][0]!.config).toEqual({ title: "w1", body: "second" });
@@ -305,6 +315,92 @@ describe("sending one document", () => {
       syncing: new Set(),
       failed: new Set(["wheel:w1"]),
     });
+  });
+});
+
+describe("the engine", () => {
+  it("reads the auto-sync preference and the connection when first asked, not when made", () => {
+    const autoSync = vi.fn(() => false);
+    const online = vi.fn(() => true);
+    const lazy = createSyncEngine({ ...deps(), autoSync, online });
+    expect([autoSync.mock.calls.length, online.mock.calls.length]).toEqual([0, 0]);
+    expect(lazy.state.getState()).toMatchObject({ autoSync: false, online: true });
+    lazy.state.getState();
+    expect([autoSync.mock.calls.length, online.mock.calls.length]).toEqual([1, 1]);
+  });
+});
+
+describe("first saves", () => {
+  // The device's memory of chosen ids outlives the page, as local storage does.
+  let remembered: PendingCreates;
+  const reload = () => (engine = makeEngine(true, true, remembered));
+  beforeEach(() => {
+    remembered = memoryPendingCreates();
+    reload();
+  });
+
+  it.each([
+    ["answer lost, sent again by auto-sync", "lost", "flush", 1, "edited after reload"],
+    ["answer lost, sent again from the Library", "lost", "one", 1, "edited after reload"],
+    ["request never arrived", "failed", "flush", 1, "edited after reload"],
+    // The item changed elsewhere before this device learnt its id: both versions are kept.
+    ["answer lost, then edited on another device", "lost-edited", "flush", 2, "other device"],
+  ])("%s: one cloud copy", async (_name, fault, via, itemCount, finalBody) => {
+    wheels.add("w1", "first");
+    if (fault === "failed") cloud.failNext();
+    else cloud.loseNextAnswer();
+    await engine.syncDocument("wheel", "w1", { quiet: true }).catch(() => undefined);
+    expect(wheels.get("w1")!.cloudId).toBeUndefined();
+    const landed = [...cloud.items.keys()];
+    reload();
+    if (fault === "lost-edited") cloud.editElsewhere(landed[0]!, { body: "other device" });
+    wheels.edit("w1", "edited after reload");
+    if (via === "flush") await engine.flush();
+    else await engine.syncDocument("wheel", "w1");
+    await engine.flush(); // a conflicted copy goes up as its own item
+    const w = wheels.get("w1")!;
+    expect(w.cloudId).toBe(fault === "failed" ? [...cloud.items.keys()][0] : landed[0]);
+    expect(cloud.items.size).toBe(itemCount);
+    expect(cloud.items.get(w.cloudId!)!.config).toMatchObject({ body: finalBody });
+    expect(w.body).toBe(finalBody);
+    expect(engine.state.getState().failed.size).toBe(0);
+    if (itemCount === 2) expect(wheels.get("w1-copy")!.body).toBe("edited after reload");
+  });
+
+  it("chooses another id when the remembered one is someone else's", async () => {
+    wheels.add("w1", "mine");
+    const [taken] = remembered.idsFor(["wheel:w1"]);
+    await cloud.createItems([
+      {
+        id: taken!,
+        owner_id: "someone-else",
+        type: "wheel",
+        title: "theirs",
+        description: null,
+        config: {},
+        thumbnail: null,
+      },
+    ]);
+    await engine.flush();
+    const w = wheels.get("w1")!;
+    expect(w.cloudId).toBeDefined();
+    expect(w.cloudId).not.toBe(taken);
+    expect(cloud.items.get(w.cloudId!)).toMatchObject({ owner_id: "u1", config: { body: "mine" } });
+    expect(cloud.items.get(taken!)!.title).toBe("theirs");
+  });
+
+  it("sends many new documents fifty to a request and links each to its own item", async () => {
+    for (let i = 0; i < 120; i++) wheels.add(`w${i}`, `body ${i}`);
+    await engine.flush();
+    expect(cloud.calls.filter((c) => c === "createItems")).toHaveLength(3);
+    expect(cloud.calls.filter((c) => c === "insertVersions")).toHaveLength(3);
+    expect(cloud.items.size).toBe(120);
+    for (const doc of wheels.all()) {
+      expect(cloud.items.get(doc.cloudId!)!.config).toEqual({ title: doc.id, body: doc.body });
+      expect(doc.cloudSyncedAt).toBe(doc.updatedAt);
+    }
+    expect(cloud.versions).toHaveLength(120);
+    expect(engine.anyNeedsSync()).toBe(false);
   });
 });
 
@@ -477,7 +573,7 @@ describe("import at sign-in", () => {
     expect(cloud.calls).toEqual(["listItems"]);
     cloud.release();
     await Promise.all([importing, flushing]);
-    expect(cloud.calls.slice(0, 2)).toEqual(["listItems", "insertItem"]);
+    expect(cloud.calls.slice(0, 2)).toEqual(["listItems", "createItems"]);
     expect(
       wheels
         .all()

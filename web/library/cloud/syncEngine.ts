@@ -1,6 +1,13 @@
 import { createStore, type StoreApi } from "zustand/vanilla";
 import type { CloudBackend } from "./backend";
-import { listCloudItems, saveCloudItem, syncItemToCloud } from "./cloudItems";
+import {
+  CREATE_BATCH,
+  CloudIdTakenError,
+  createCloudItems,
+  listCloudItems,
+  saveCloudItem,
+  syncItemToCloud,
+} from "./cloudItems";
 import {
   cloudTypeOf,
   documentAdapter,
@@ -11,8 +18,10 @@ import {
   syncKey,
   type DocumentAdapter,
   type DocumentKind,
+  type SyncDocument,
 } from "./documents";
-import type { CloudItem, OnlineItemType } from "./types";
+import { memoryPendingCreates, type PendingCreates } from "./pendingCreates";
+import type { CloudItem, CloudLink, OnlineItemType } from "./types";
 import type { CloudUser } from "./session";
 
 export type NoticeTone = "info" | "success" | "error";
@@ -39,6 +48,8 @@ export interface SyncEngineDeps {
   readonly timeoutMs?: number;
   /** Lets the interface breathe between imports of many items. */
   readonly yieldToPage?: () => Promise<void>;
+  /** Where the ids of new cloud items are remembered before they are sent (default: memory). */
+  readonly pendingCreates?: PendingCreates;
 }
 
 export interface SyncOptions {
@@ -99,22 +110,26 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
   const allAdapters = deps.adapters ?? documentAdapters;
   const timeoutMs = deps.timeoutMs ?? 45_000;
   const yieldToPage = deps.yieldToPage ?? (() => new Promise<void>((r) => setTimeout(r, 0)));
-  const state = createStore<SyncEngineState>()(() => ({
-    syncing: new Set<string>(),
-    failed: new Set<string>(),
-    online: deps.online(),
-    autoSync: deps.autoSync(),
-  }));
+  // Made at first use, so that creating the engine reads no preference or storage.
+  let made: StoreApi<SyncEngineState> | undefined;
+  const store = () =>
+    (made ??= createStore<SyncEngineState>()(() => ({
+      syncing: new Set<string>(),
+      failed: new Set<string>(),
+      online: deps.online(),
+      autoSync: deps.autoSync(),
+    })));
+  const pendingIds = deps.pendingCreates ?? memoryPendingCreates();
   const running = new Map<string, Promise<void>>();
   const imported = new Set<string>();
 
   const mark = (set: "syncing" | "failed", key: string, on: boolean) => {
-    const current = state.getState()[set];
+    const current = store().getState()[set];
     if (current.has(key) === on) return;
     const next = new Set(current);
     if (on) next.add(key);
     else next.delete(key);
-    state.setState({ [set]: next });
+    store().setState({ [set]: next });
   };
 
   const signedIn = () => {
@@ -156,7 +171,7 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
     const sentAt = doc.updatedAt;
     const typeName = deps.text("library.type.team");
     const work = (async () => {
-      const answer = await syncItemToCloud(backend, {
+      const request = {
         ownerId: user.id,
         type: cloudType ?? cloudTypeOf(kind),
         title: kind === "teams" ? typeName : doc.title,
@@ -164,7 +179,15 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
         cloudId: doc.cloudId,
         expectedUpdatedAt: doc.cloudUpdatedAt,
         snapshot: false,
+        newId: () => pendingIds.idsFor([key])[0]!,
+      };
+      const answer = await syncItemToCloud(backend, request).catch((error: unknown) => {
+        if (!(error instanceof CloudIdTakenError)) throw error;
+        // The remembered id is someone else's row (an id kept from another account): a new one.
+        const fresh = pendingIds.renew(key);
+        return syncItemToCloud(backend, { ...request, newId: () => fresh });
       });
+      pendingIds.clear([key]);
       if (!answer.conflict) {
         // The send time, not now: edits made while the request ran keep the document dirty.
         adapter.setCloudLink(id, {
@@ -192,6 +215,16 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
         });
       }
       if (!adapter.resolveConflict(id, answer.item, sentAt)) throw new ConflictUnreadableError();
+      // A first save that had landed unanswered: the document now holds the cloud's content and
+      // belongs to that item.
+      const resolved = kind === "teams" ? undefined : adapter.document(id);
+      if (resolved && !resolved.cloudId) {
+        adapter.setCloudLink(id, {
+          cloudId: answer.item.id,
+          cloudSyncedAt: resolved.updatedAt,
+          cloudUpdatedAt: answer.item.updated_at,
+        });
+      }
       deps.notify(CONFLICT_MESSAGE[kind], "info");
     })();
     try {
@@ -226,31 +259,121 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
     }
   }
 
-  function pending(): { kind: DocumentKind; id: string; updatedAt: string }[] {
-    const out: { kind: DocumentKind; id: string; updatedAt: string }[] = [];
-    for (const adapter of allAdapters()) {
-      for (const doc of adapter.documents()) {
-        if (needsSync(doc)) out.push({ kind: doc.kind, id: doc.id, updatedAt: doc.updatedAt });
+  /**
+   * First saves of many wheels or sheets: their ids are remembered, then the items go up a batch
+   * per request and the documents are linked in one change of their store. An id that exists
+   * already (a send whose answer was lost) is left to the one-document path, which recovers it.
+   * Resolves false when anything failed.
+   */
+  async function createMany(kind: DocumentKind, docs: readonly SyncDocument[]): Promise<boolean> {
+    const adapter = adapterOf(kind);
+    const session = signedIn();
+    if (!adapter || !session || docs.length === 0) return true;
+    const keys = docs.map((d) => syncKey(kind, d.id));
+    const work = (async () => {
+      for (const key of keys) {
+        mark("failed", key, false);
+        mark("syncing", key, true);
+      }
+      const ids = pendingIds.idsFor(keys);
+      const made = await createCloudItems(
+        session.backend,
+        docs.map((doc, i) => ({
+          id: ids[i]!,
+          ownerId: session.user.id,
+          type: cloudTypeOf(kind),
+          title: doc.title,
+          config: doc.config(),
+        })),
+      );
+      const links: { id: string; link: CloudLink }[] = [];
+      const linked: string[] = [];
+      const left: SyncDocument[] = [];
+      docs.forEach((doc, i) => {
+        const item = made.get(ids[i]!);
+        if (!item) return void left.push(doc);
+        // The send time, not now: edits made while the request ran keep the document dirty.
+        const link = {
+          cloudId: item.id,
+          cloudSyncedAt: doc.updatedAt,
+          cloudUpdatedAt: item.updated_at,
+        };
+        links.push({ id: doc.id, link });
+        linked.push(keys[i]!);
+      });
+      adapter.setCloudLinks(links);
+      pendingIds.clear(linked);
+      return left;
+    })();
+    const guarded = withTimeout(work);
+    const batch = guarded.then(
+      () => undefined,
+      () => undefined,
+    );
+    for (const key of keys) running.set(key, batch);
+    let left: SyncDocument[];
+    try {
+      left = await guarded;
+    } catch {
+      for (const key of keys) mark("failed", key, true);
+      return false;
+    } finally {
+      for (const key of keys) {
+        mark("syncing", key, false);
+        if (running.get(key) === batch) running.delete(key);
       }
     }
-    return out;
+    const outcomes = await Promise.allSettled(
+      left.map((doc) => syncDocument(kind, doc.id, { quiet: true })),
+    );
+    return outcomes.every((o) => o.status === "fulfilled");
+  }
+
+  /**
+   * Sends documents quietly, all at once: wheels and sheets never saved go up in batches, the
+   * others one request each, started a few at a time between which the page breathes.
+   */
+  async function sendMany(docs: readonly SyncDocument[]): Promise<boolean> {
+    const syncing = store().getState().syncing;
+    const fresh = new Map<DocumentKind, SyncDocument[]>();
+    const work: Promise<boolean>[] = [];
+    for (const doc of docs) {
+      const key = syncKey(doc.kind, doc.id);
+      if (syncing.has(key)) continue;
+      if (!doc.cloudId && doc.kind !== "teams" && !running.has(key)) {
+        const list = fresh.get(doc.kind);
+        if (list) list.push(doc);
+        else fresh.set(doc.kind, [doc]);
+        continue;
+      }
+      work.push(
+        syncDocument(doc.kind, doc.id, { quiet: true }).then(
+          () => true,
+          () => false,
+        ),
+      );
+      if (work.length % 10 === 0) await yieldToPage();
+    }
+    for (const [kind, list] of fresh) {
+      for (let start = 0; start < list.length; start += CREATE_BATCH) {
+        work.push(createMany(kind, list.slice(start, start + CREATE_BATCH)));
+      }
+    }
+    return (await Promise.all(work)).every(Boolean);
+  }
+
+  function pending(): SyncDocument[] {
+    return allAdapters().flatMap((adapter) => adapter.documents().filter(needsSync));
   }
 
   async function flush() {
     // Nothing goes up while the account's items come down: an untouched starter document sent
     // now would be kept instead of giving way to what the account already holds.
     if (importing) await importing;
-    const { online, autoSync } = state.getState();
+    const { online, autoSync } = store().getState();
     if (!signedIn() || !online || !autoSync) return;
-    const syncing = state.getState().syncing;
-    const work: Promise<void>[] = [];
-    for (const d of pending()) {
-      if (syncing.has(syncKey(d.kind, d.id))) continue;
-      work.push(syncDocument(d.kind, d.id, { quiet: true }).catch(() => undefined));
-      // Requests for a large library are started a few at a time, between which the page breathes.
-      if (work.length % 10 === 0) await yieldToPage();
-    }
-    await Promise.all(work);
+    // Individual failures show as "Sync failed" on their documents.
+    await sendMany(pending());
   }
 
   async function syncAll(): Promise<boolean> {
@@ -258,19 +381,10 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
       deps.notify("sync.signIn", "info");
       return false;
     }
-    const work: Promise<boolean>[] = [];
-    for (const adapter of allAdapters()) {
-      for (const doc of adapter.documents()) {
-        if (!doc.hasContent || isDeviceOnly(doc)) continue;
-        work.push(
-          syncDocument(doc.kind, doc.id, { quiet: true }).then(
-            () => true,
-            () => false,
-          ),
-        );
-      }
-    }
-    const ok = (await Promise.all(work)).every(Boolean);
+    const docs = allAdapters().flatMap((adapter) =>
+      adapter.documents().filter((doc) => doc.hasContent && !isDeviceOnly(doc)),
+    );
+    const ok = await sendMany(docs);
     deps.notify(ok ? "sync.librarySynced" : "sync.librarySyncFailed", ok ? "success" : "error");
     return ok;
   }
@@ -287,7 +401,7 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
 
   async function runImport() {
     const session = signedIn();
-    if (!session || !state.getState().online || imported.has(session.user.id)) return;
+    if (!session || !store().getState().online || imported.has(session.user.id)) return;
     imported.add(session.user.id);
     let items: CloudItem[];
     try {
@@ -322,15 +436,17 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
   }
 
   return {
-    state,
+    get state() {
+      return store();
+    },
     syncDocument,
     flush,
     syncAll,
     importAtSignIn,
     anyNeedsSync: () => pending().length > 0,
     newestPendingEdit: () => pending().reduce((m, d) => (d.updatedAt > m ? d.updatedAt : m), ""),
-    setOnline: (online) => state.setState({ online }),
-    setAutoSync: (autoSync) => state.setState({ autoSync }),
+    setOnline: (online) => store().setState({ online }),
+    setAutoSync: (autoSync) => store().setState({ autoSync }),
     resetImports: () => imported.clear(),
     adapters: allAdapters,
     async settled() {

@@ -41,6 +41,7 @@ function adapter(): Adapter {
     subscribe: () => () => undefined,
     activeId: () => undefined,
     setCloudLink: () => undefined,
+    setCloudLinks: () => undefined,
     unlinkCloud: (id) => void (docs = docs.map((d) => (d.id === id ? { id, localOnly: true } : d))),
     resolveConflict: () => false,
     importFromCloud: () => 0,

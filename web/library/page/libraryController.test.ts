@@ -67,6 +67,7 @@ function memoryAdapter(kind: Kind): Adapter {
     subscribe: () => () => undefined,
     activeId: () => undefined,
     setCloudLink: () => undefined,
+    setCloudLinks: () => undefined,
     unlinkCloud: (id) =>
       void (docs = docs.map((d) =>
         d.id === id ? { ...d, cloudId: undefined, localOnly: true } : d,

@@ -6,6 +6,7 @@ export const STORAGE_KEYS = {
   appearance: "turnaki:appearance:v1",
   cloudAutoSync: "turnaki:cloud-auto-sync:v1",
   cloudDismissed: "turnaki:cloud-dismissed:v1",
+  cloudPendingCreates: "turnaki:cloud-pending-creates:v1",
   templateFavorites: "turnaki:template-favorites:v1",
   usageQueue: "turnaki:usage-queue:v1",
   entriesView: "turnaki:entries-view:v1",

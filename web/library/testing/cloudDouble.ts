@@ -11,6 +11,8 @@ export interface CloudDouble extends CloudBackend {
   readonly calls: string[];
   /** The next calls fail with a backend error. */
   failNext(count?: number): void;
+  /** The next write is carried out but its answer never arrives (the caller sees a failure). */
+  loseNextAnswer(): void;
   /** Calls wait until `release` is called. */
   hold(): void;
   release(): void;
@@ -23,6 +25,7 @@ export function createCloudDouble(ownerId = "owner-1"): CloudDouble {
   const versions: CloudVersion[] = [];
   const calls: string[] = [];
   let failures = 0;
+  let losing = false;
   let held: (() => void)[] | null = null;
   let clock = Date.UTC(2026, 0, 1);
   let ids = 0;
@@ -37,6 +40,31 @@ export function createCloudDouble(ownerId = "owner-1"): CloudDouble {
     }
   }
 
+  /** Hands a write's answer back, unless it is to be lost on the way. */
+  const answer = <T>(value: T): T => {
+    if (!losing) return value;
+    losing = false;
+    throw new CloudBackendError("Failed to fetch");
+  };
+
+  const add = (id: string, row: NewCloudItem): CloudItem => {
+    const at = stamp();
+    const item: CloudItem = {
+      id,
+      owner_id: row.owner_id || ownerId,
+      type: row.type as OnlineItemType,
+      title: row.title,
+      description: row.description,
+      config: structuredClone(row.config),
+      thumbnail: row.thumbnail,
+      is_archived: false,
+      created_at: at,
+      updated_at: at,
+    };
+    items.set(item.id, item);
+    return item;
+  };
+
   const put = (id: string, changes: Partial<CloudItem>): CloudItem => {
     const current = items.get(id)!;
     const next: CloudItem = { ...current, ...changes, updated_at: stamp() };
@@ -49,6 +77,7 @@ export function createCloudDouble(ownerId = "owner-1"): CloudDouble {
     versions,
     calls,
     failNext: (count = 1) => void (failures = count),
+    loseNextAnswer: () => void (losing = true),
     hold: () => void (held = []),
     release() {
       const waiting = held ?? [];
@@ -67,21 +96,17 @@ export function createCloudDouble(ownerId = "owner-1"): CloudDouble {
     },
     async insertItem(row: NewCloudItem) {
       await gate("insertItem");
-      const at = stamp();
-      const item: CloudItem = {
-        id: `item-${++ids}`,
-        owner_id: row.owner_id || ownerId,
-        type: row.type as OnlineItemType,
-        title: row.title,
-        description: row.description,
-        config: structuredClone(row.config),
-        thumbnail: row.thumbnail,
-        is_archived: false,
-        created_at: at,
-        updated_at: at,
-      };
-      items.set(item.id, item);
-      return item;
+      return answer(add(`item-${++ids}`, row));
+    },
+    async createItems(rows) {
+      await gate("createItems");
+      // Like the backend: an id that exists is left alone, whoever owns it.
+      return answer(rows.filter((row) => !items.has(row.id)).map((row) => add(row.id, row)));
+    },
+    async getItem(id) {
+      await gate("getItem");
+      const item = items.get(id);
+      return item && item.owner_id === ownerId ? item : null;
     },
     async updateItem(id: string, changes: CloudItemChanges) {
       await gate("updateItem");
@@ -100,15 +125,18 @@ export function createCloudDouble(ownerId = "owner-1"): CloudDouble {
         return { status: "conflict", row: current };
       }
       const title = p.p_title.trim() || "Untitled Turnaki item";
-      return { status: "ok", row: put(p.p_id, { title, config: structuredClone(p.p_config) }) };
+      const row = put(p.p_id, { title, config: structuredClone(p.p_config) });
+      return answer({ status: "ok", row });
     },
     async listVersions(itemId: string) {
       await gate("listVersions");
       return versions.filter((v) => v.item_id === itemId).reverse();
     },
-    async insertVersion(row) {
-      await gate("insertVersion");
-      versions.push({ id: `v-${versions.length + 1}`, created_at: stamp(), ...row });
+    async insertVersions(rows) {
+      await gate("insertVersions");
+      for (const row of rows) {
+        versions.push({ id: `v-${versions.length + 1}`, created_at: stamp(), ...row });
+      }
     },
   };
 }

@@ -48,6 +48,10 @@ export const teamsCloudAdapter: DocumentAdapter = {
   activeId: () => undefined,
   setCloudLink: (_id, link) =>
     store().setCloudLink(link.cloudId, link.cloudSyncedAt, link.cloudUpdatedAt),
+  setCloudLinks: (links) =>
+    links.forEach(({ link }) =>
+      store().setCloudLink(link.cloudId, link.cloudSyncedAt, link.cloudUpdatedAt),
+    ),
   unlinkCloud: () => store().unlinkCloud(),
   resolveConflict(_id, remote, sentUpdatedAt) {
     // The device's version is already saved as its own item; a state changed meanwhile stays.

@@ -53,6 +53,7 @@ export const wheelCloudAdapter: DocumentAdapter = {
   },
   activeId: () => store().activeWheelId,
   setCloudLink: (id, link) => store().setWheelCloudLink(id, link),
+  setCloudLinks: (links) => store().setWheelCloudLinks(links),
   unlinkCloud: (id) => store().unlinkWheelCloud(id),
   resolveConflict: (id, remote) =>
     store().resolveWheelConflict(id, remote.config, remote.updated_at),

@@ -116,6 +116,13 @@ export interface WheelLibraryOperations {
     id: string,
     link: { cloudId: string; cloudSyncedAt?: string; cloudUpdatedAt?: string },
   ): void;
+  /** Links many wheels in one change (a batch of first saves). */
+  setWheelCloudLinks(
+    links: readonly {
+      readonly id: string;
+      readonly link: { cloudId: string; cloudSyncedAt: string; cloudUpdatedAt: string };
+    }[],
+  ): void;
   unlinkWheelCloud(id: string): void;
   /**
    * The cloud copy changed on another device: this wheel's content goes to a new wheel titled
@@ -426,6 +433,18 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
         const { localOnly: _d, ...rest } = w;
         return { ...rest, ...link };
       });
+    },
+    setWheelCloudLinks(links) {
+      if (links.length === 0) return;
+      const byId = new Map(links.map((l) => [l.id, l.link]));
+      set((s) => ({
+        wheels: s.wheels.map((w) => {
+          const link = byId.get(w.id);
+          if (!link) return w;
+          const { localOnly: _d, ...rest } = w;
+          return { ...rest, ...link };
+        }),
+      }));
     },
     unlinkWheelCloud(id) {
       updateWheel(id, (w) => {

@@ -42,6 +42,8 @@ export const sheetCloudAdapter: DocumentAdapter = {
   },
   activeId: () => store().activeSheetId,
   setCloudLink: (id, link) => store().setCloudLink(id, link),
+  // Sheets are few: one change each.
+  setCloudLinks: (links) => links.forEach(({ id, link }) => store().setCloudLink(id, link)),
   unlinkCloud: (id) => store().unlinkCloud(id),
   resolveConflict: (id, remote) =>
     store().resolveCloudConflict(id, remote.config, remote.updated_at),
