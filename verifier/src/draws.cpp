@@ -65,7 +65,10 @@ std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEnt
   return winners;
 }
 
-void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
+namespace {
+// The draw itself; the stream's key is built from the witness only once the pool is known not to
+// be empty, unless the caller built it beforehand.
+void drawWinnersWith(const HmacSha256* key, ByteView witness, const std::vector<DrawEntry>& entries,
                      const WinnerOptions& options, std::vector<std::size_t>& winners) {
   // Scratch reused across draws: a replay run makes many small draws.
   thread_local std::vector<std::size_t> pool;
@@ -83,7 +86,7 @@ void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
   const double results = options.allowRepeats ? count : std::min(count, double(pool.size()));
   winners.reserve(
       static_cast<std::size_t>(std::min(results, double(std::max<std::size_t>(pool.size(), 16)))));
-  DrawStream stream(witness, kWinnersDomain);
+  DrawStream stream(key ? *key : DrawStream::keyOf(witness), kWinnersDomain);
 
   if (!options.weighted && options.allowRepeats) {
     // Every scaled weight is 1: the weighted pick reduces to nextBelow over the pool size.
@@ -135,6 +138,17 @@ void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
     winners.push_back(pool[k]);
     if (!options.allowRepeats) tree.remove(k);
   }
+}
+}  // namespace
+
+void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
+                     const WinnerOptions& options, std::vector<std::size_t>& winners) {
+  drawWinnersWith(nullptr, witness, entries, options, winners);
+}
+
+void drawWinnersInto(const HmacSha256& key, const std::vector<DrawEntry>& entries,
+                     const WinnerOptions& options, std::vector<std::size_t>& winners) {
+  drawWinnersWith(&key, {}, entries, options, winners);
 }
 
 namespace {

@@ -44,6 +44,9 @@ std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEnt
 // The same into `winners`, reusing its room.
 void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
                      const WinnerOptions& options, std::vector<std::size_t>& winners);
+// The same on the witness's key built beforehand (DrawStream::keyOf).
+void drawWinnersInto(const HmacSha256& key, const std::vector<DrawEntry>& entries,
+                     const WinnerOptions& options, std::vector<std::size_t>& winners);
 std::vector<std::vector<std::string>> drawTeams(ByteView witness,
                                                 const std::vector<std::string>& names,
                                                 double teamCount);

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace turnaki {
 
 namespace {
@@ -156,6 +160,33 @@ std::optional<Bytes> fromHex(std::string_view text) {
 
 bool fromHex32(std::string_view text, Digest& out) {
   if (text.size() != 64) return false;
+#if defined(__SSE2__)
+  // Sixteen digits at a time: each byte checked against both digit ranges (bytes from 0x80 are
+  // negative, so no range takes them), turned into its value, and pairs joined into bytes.
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i lowByte = _mm_set1_epi16(0x00FF);
+  __m128i valid = _mm_set1_epi8(-1);
+  __m128i values[4];
+  for (int i = 0; i < 4; ++i) {
+    const __m128i c = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(text.data() + 16 * static_cast<std::size_t>(i)));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+    const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                         _mm_cmplt_epi8(lower, _mm_set1_epi8('f' + 1)));
+    valid = _mm_and_si128(valid, _mm_or_si128(digit, letter));
+    const __m128i value = _mm_add_epi8(_mm_and_si128(c, nibble), _mm_and_si128(letter, nine));
+    // In each 16-bit lane the first digit is the low byte: high nibble first.
+    values[i] =
+        _mm_and_si128(_mm_or_si128(_mm_slli_epi16(value, 4), _mm_srli_epi16(value, 8)), lowByte);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data()), _mm_packus_epi16(values[0], values[1]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + 16),
+                   _mm_packus_epi16(values[2], values[3]));
+  return _mm_movemask_epi8(valid) == 0xFFFF;
+#else
   int bad = 0;
   for (std::size_t i = 0; i < 32; ++i) {
     const int hi = hexValue(text[2 * i]);
@@ -164,6 +195,7 @@ bool fromHex32(std::string_view text, Digest& out) {
     out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
   }
   return bad >= 0;
+#endif
 }
 
 namespace {

@@ -8,17 +8,18 @@
 
 namespace turnaki {
 
-namespace {
-HmacSha256 witnessKey(ByteView witness) {
+HmacSha256 DrawStream::keyOf(ByteView witness) {
   if (witness.size() != 32) {
     throw DrawError("A witness must be exactly 32 bytes; received " +
                     std::to_string(witness.size()) + ".");
   }
   return HmacSha256(witness);
 }
-}  // namespace
 
-DrawStream::DrawStream(ByteView witness, std::string_view domain) : key_(witnessKey(witness)) {
+DrawStream::DrawStream(ByteView witness, std::string_view domain)
+    : DrawStream(keyOf(witness), domain) {}
+
+DrawStream::DrawStream(const HmacSha256& key, std::string_view domain) : key_(key) {
   // Domains are fixed ASCII names: only a lone surrogate would need the encoded copy.
   std::string encoded;
   if (hasLoneSurrogate(domain)) encoded = utf8Encode(domain);

@@ -23,6 +23,8 @@ inline constexpr double kMaxSafeInteger = 9007199254740991.0;
 class DrawStream {
  public:
   DrawStream(ByteView witness, std::string_view domain);
+  // A stream on a witness's key built beforehand (see keyOf).
+  DrawStream(const HmacSha256& key, std::string_view domain);
   DrawStream(const DrawStream&) = delete;
   DrawStream& operator=(const DrawStream&) = delete;
 
@@ -37,6 +39,9 @@ class DrawStream {
   std::size_t pickWeightedIndex(const std::vector<double>& weights);
   // The total pickWeightedIndex divides, after the same checks and with the same errors.
   static double weightTotal(const std::vector<double>& weights);
+
+  // The HMAC key of a witness; throws DrawError unless it is 32 bytes.
+  static HmacSha256 keyOf(ByteView witness);
 
   // Words at or above this limit are drawn again (bound in 2..2^53-1); exposed for tests.
   static std::uint64_t acceptLimit(std::uint64_t bound);

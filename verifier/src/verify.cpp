@@ -23,9 +23,13 @@ constexpr std::string_view kCheckDomain = "domain is verifiable";
 // it is refused before drawing, so a tiny input with a huge winner count cannot hang the verifier.
 constexpr double kReplayResultLimit = 100'000;
 
+bool isEngineName(std::string_view name) {
+  return name == kEngineName || name == std::string_view("Turnaki Engine");
+}
+
 RecordCheck engineCheck(const DrawRecord& record) {
   if (isCompatibleEngine(record)) return {kCheckEngine, true, std::nullopt};
-  if (record.engine == "TurnakiEngine" || record.engine == "Turnaki Engine") {
+  if (isEngineName(record.engine)) {
     const std::string version = record.engineVersion.empty() ? "(missing)" : record.engineVersion;
     return {kCheckEngine, false,
             "the record was drawn by version " + version + ", this engine is 3.0.0"};
@@ -102,7 +106,7 @@ double winnersResultCount(const ReplayInputs& inputs) {
 }  // namespace
 
 bool isCompatibleEngine(const DrawRecord& record) {
-  if (record.engine != "TurnakiEngine" && record.engine != "Turnaki Engine") return false;
+  if (!isEngineName(record.engine)) return false;
   const std::string& v = record.engineVersion;
   std::size_t digits = 0;
   while (digits < v.size() && v[digits] >= '0' && v[digits] <= '9') ++digits;
@@ -159,7 +163,8 @@ std::string replayedList(const std::vector<std::string>& replayed) {
   return list;
 }
 
-RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness,
+// `key` is the witness's stream key when the caller built it already (winners draws).
+RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness, const HmacSha256* key,
                          const ReplayInputs& inputs) {
   if (record.domain == kWinnersDomain) {
     const double expected = winnersResultCount(inputs);
@@ -173,7 +178,11 @@ RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness,
     if (record.domain == kWinnersDomain) {
       // Compare the winners' ids in place; the texts are only copied to report a difference.
       thread_local std::vector<std::size_t> winners;
-      drawWinnersInto(witness, inputs.entries, inputs.options, winners);
+      if (key) {
+        drawWinnersInto(*key, inputs.entries, inputs.options, winners);
+      } else {
+        drawWinnersInto(witness, inputs.entries, inputs.options, winners);
+      }
       bool same = winners.size() == record.outcome.size();
       for (std::size_t k = 0; same && k < winners.size(); ++k) {
         same = inputs.entries[winners[k]].id == record.outcome[k];
@@ -226,9 +235,12 @@ RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
   checks.reserve(7);
   checks.push_back(engineCheck(record));
   const std::optional<Digest> witness = witnessCheck(record, checks);
-  // The witness's hash first: it needs nothing else while the inputs arrive from memory.
+  // The witness's hash and a winners draw's stream key first: they need nothing else while the
+  // inputs arrive from memory.
   const std::optional<Digest> witnessHash =
       witness ? std::optional<Digest>(sha256(*witness)) : std::nullopt;
+  std::optional<HmacSha256> key;
+  if (witness && record.domain == kWinnersDomain) key.emplace(*witness);
 
   const Digest digest =
       record.domain == kWinnersDomain
@@ -248,9 +260,9 @@ RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
       checks.push_back({kCheckPublished, published && constantTimeEqual(*published, *witnessHash),
                         "this is what proves the draw was not re-rolled"});
     }
-    checks.push_back(outcomeCheck(record, *witness, inputs));
+    checks.push_back(outcomeCheck(record, *witness, key ? &*key : nullptr, inputs));
   }
-  if (!publishedCommitment && record.assurance == "committed") {
+  if (!publishedCommitment && std::string_view(record.assurance) == "committed") {
     checks.push_back(
         {kCheckAssurance, false,
          "the record claims a prior commitment but none was supplied to check against"});

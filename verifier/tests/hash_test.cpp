@@ -74,6 +74,25 @@ TEST(Hash, FromHex) {
   EXPECT_EQ(toHex(Bytes{0x00, 0xff, 0x1a}), "00ff1a");
 }
 
+// The 32-byte reader takes digits sixteen at a time: every position must refuse each kind of
+// non-digit, and every digit value must decode in both cases.
+TEST(Hash, FromHex32AgreesWithFromHex) {
+  std::string all;
+  for (int i = 0; i < 32; ++i) all += "0123456789abcdefABCDEF"[(i * 7) % 22], all += "fF9a0"[i % 5];
+  Digest out{};
+  ASSERT_TRUE(fromHex32(all, out));
+  EXPECT_EQ(Bytes(out.begin(), out.end()), *fromHex(all));
+  for (std::size_t at : {0u, 15u, 16u, 33u, 63u}) {
+    for (const char bad : {'/', ':', '@', 'G', '`', 'g', ' ', '\0', '\x80', '\xe6'}) {
+      std::string text = all;
+      text[at] = bad;
+      EXPECT_FALSE(fromHex32(text, out)) << at << " " << int(bad);
+    }
+  }
+  EXPECT_FALSE(fromHex32(all.substr(1), out));
+  EXPECT_FALSE(fromHex32(all + "0", out));
+}
+
 TEST(Hash, ConstantTimeEqual) {
   EXPECT_TRUE(constantTimeEqual(Bytes{1, 2, 3}, Bytes{1, 2, 3}));
   EXPECT_FALSE(constantTimeEqual(Bytes{1, 2, 3}, Bytes{1, 2, 4}));
