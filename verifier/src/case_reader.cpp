@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include "json_reader.hpp"
+#include "plain_case.hpp"
 
 namespace turnaki {
 
@@ -380,6 +381,10 @@ void CaseReader::batchCase(std::string& text, BatchCase& into) {
 }
 
 void CaseReader::batchCaseInPlace(std::string_view paddedText, BatchCase& into) {
+  if (readPlainBatchCase(paddedText, into)) {
+    ++plainReads_;
+    return;
+  }
   try {
     parser_->read(
         paddedText, fallbacks_, [&](dom::element root) { readBatchCase(root, into); },

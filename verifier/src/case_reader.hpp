@@ -44,13 +44,15 @@ class CaseReader {
   // The same for a text followed by at least kReadPadding bytes that may be read (not changed).
   void batchCaseInPlace(std::string_view paddedText, BatchCase& into);
 
-  // Texts that went to readJson so far.
+  // Texts that went to readJson so far, and --batch lines read by readPlainBatchCase.
   std::size_t fallbacks() const { return fallbacks_; }
+  std::size_t plainReads() const { return plainReads_; }
 
  private:
   struct Parser;
   std::unique_ptr<Parser> parser_;
   std::size_t fallbacks_ = 0;
+  std::size_t plainReads_ = 0;
 };
 
 // The general path, from a value readJson decoded.

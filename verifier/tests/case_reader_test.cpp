@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <variant>
 
 #include "json_reader.hpp"
@@ -89,6 +90,74 @@ TEST(CaseReader, SimdjsonReadsAsTheGeneralReaderDoes) {
   for (auto text = texts.rbegin(); text != texts.rend(); ++text) {
     EXPECT_EQ(fast(reader, into, *text), general(*text)) << text->substr(0, 200);
   }
+}
+
+// A plain line, as the studio writes them, is read in one pass; every number form reads as the
+// general reader reads it, and forms it cannot read exactly go to the general paths.
+TEST(CaseReader, PlainLinesReadInOnePass) {
+  const std::vector<std::pair<std::string, bool>> weights = {
+      {"2", true},
+      {"0", true},
+      {"-0", true},
+      {"-0.0", true},
+      {"0.1", true},
+      {"1E+2", true},
+      {"2.5e-3", true},
+      {"4.9e-324", true},
+      {"1.7976931348623157e308", true},
+      {"9223372036854775807", true},
+      {"9223372036854775808", true},
+      {"9999999999999999999", true},
+      {"-9223372036854775808", true},
+      {"-9223372036854775809", false},
+      {"18446744073709551615", false},
+      {"1e309", false},
+  };
+  CaseReader reader;
+  BatchCase into;
+  std::size_t plain = 0;
+  for (const auto& [weight, isPlain] : weights) {
+    const std::string text = line(R"({"entries":[{"id":"a","text":"Ann é","weight":)" + weight +
+                                      R"(,"enabled":false}],"options":{"weighted":true}})",
+                                  R"(,"commitment":"AB12")");
+    EXPECT_EQ(fast(reader, into, text), general(text)) << weight;
+    if (isPlain) ++plain;
+    EXPECT_EQ(reader.plainReads(), plain) << weight;
+  }
+  const Reading minusZero = fast(reader, into, line(R"({"teamCount":-0,"sampleSize":-0.0})"));
+  EXPECT_FALSE(std::signbit(std::get<BatchCase>(minusZero).inputs->teamCount));
+  EXPECT_TRUE(std::signbit(*std::get<BatchCase>(minusZero).inputs->sampleSize));
+}
+
+// Every one-byte change to a plain line (a byte dropped, or one of JSON's awkward bytes put in or
+// over it) reads exactly as the general reader reads it, or fails with its error: the one-pass
+// reader never takes a text the general reader refuses, nor reads one differently.
+TEST(CaseReader, PlainReaderAgreesOnEveryOneByteChange) {
+  const std::string base = line(
+      R"({"entries":[{"id":"a","text":"Añn","weight":2.5,"enabled":true},{"id":"b","text":"B","weight":-10}],)"
+      R"("options":{"weighted":true,"winnerCount":2,"allowRepeats":false},"names":["x"],"teamCount":2,"items":[],"sampleSize":1e2})",
+      R"(,"commitment":null)");
+  const std::string bytes = std::string("\"\\,:{}[] 0-.eE+tfnx\x01\x7f\xc3\xff", 24) + '\0';
+  CaseReader reader;
+  BatchCase into;
+  ASSERT_EQ(fast(reader, into, base), general(base));
+  ASSERT_EQ(reader.plainReads(), 1u);
+  std::size_t changes = 0;
+  for (std::size_t at = 0; at <= base.size(); ++at) {
+    std::vector<std::string> texts;
+    if (at < base.size()) texts.push_back(std::string(base).erase(at, 1));
+    for (const char b : bytes) {
+      texts.push_back(std::string(base).insert(at, 1, b));
+      if (at < base.size()) texts.push_back(std::string(base).replace(at, 1, 1, b));
+    }
+    for (const std::string& text : texts) {
+      ASSERT_EQ(fast(reader, into, text), general(text)) << at << ": " << text;
+      ++changes;
+    }
+  }
+  // Some changes keep the line plain (a digit changed, a space added), most do not.
+  EXPECT_GT(reader.plainReads(), 100u);
+  EXPECT_LT(reader.plainReads(), changes / 2);
 }
 
 TEST(CaseReader, RecordAndInputsFiles) {
