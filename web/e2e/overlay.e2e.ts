@@ -88,6 +88,13 @@ test("a control panel drives the overlay in its own browser, and only there", as
   expect(await overlay.evaluate(() => localStorage.getItem("turnaki:v12")?.includes("Fay"))).toBe(
     true,
   );
+  // The studio took the overlay's save, so its next edit keeps the recorded result.
+  await studio.fill("[data-testid=entries-text]", [...NAMES, "Fay", "Gus"].join("\n"));
+  await studio.locator("[data-testid=entries-text]").blur();
+  await expect
+    .poll(() => studio.evaluate(() => localStorage.getItem("turnaki:v12")?.includes("Gus")))
+    .toBe(true);
+  expect((await storedHistory(studio)).map((h) => h.winnerText)).toEqual([shown]);
 
   // Commands arrive in order, so once Hide has shown, the second Spin has long been dropped.
   await panel.getByRole("button", { name: "Hide", exact: true }).click();
@@ -106,7 +113,7 @@ test("a control panel drives the overlay in its own browser, and only there", as
 
   // A reopened overlay starts from the stored state.
   await overlay.reload();
-  await overlay.waitForSelector('.stream-overlay .wheel-canvas[data-slices="6"]');
+  await overlay.waitForSelector('.stream-overlay .wheel-canvas[data-slices="7"]');
   await expect.poll(() => winner.textContent()).toBe(shown);
 
   await panel.getByRole("button", { name: "Reset", exact: true }).click();

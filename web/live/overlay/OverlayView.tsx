@@ -1,7 +1,13 @@
 import { useEffect, useState } from "react";
 import { useI18n } from "../../base";
 import { STORAGE_KEYS, listenOverlayCommands } from "../../library";
-import { WheelStage, activeWheel, eligibleCount, useWheelLibrary } from "../../wheel";
+import {
+  WheelStage,
+  activeWheel,
+  eligibleCount,
+  setFollowingOtherWindows,
+  useWheelLibrary,
+} from "../../wheel";
 import { useOverlay } from "./overlayStore";
 import "./overlay.css";
 
@@ -49,6 +55,8 @@ export function OverlayView() {
   useEffect(() => {
     const overlay = useOverlay.getState();
     overlay.restore();
+    // The overlay follows the studio's saves itself, active wheel included.
+    setFollowingOtherWindows(false);
     const stopCommands = listenOverlayCommands((command) => useOverlay.getState().apply(command));
     const onStorage = (event: StorageEvent) => {
       // A cleared storage (key null) changes the library too.
@@ -60,6 +68,7 @@ export function OverlayView() {
     return () => {
       stopCommands();
       window.removeEventListener("storage", onStorage);
+      setFollowingOtherWindows(true);
     };
   }, []);
 

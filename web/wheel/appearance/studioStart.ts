@@ -1,5 +1,9 @@
 import { createWheelLibraryStorage, startStudioStorage } from "../../library";
-import { setWheelLibraryPersistence, type PersistedWheelLibrary } from "../store";
+import {
+  followOtherWindows,
+  setWheelLibraryPersistence,
+  type PersistedWheelLibrary,
+} from "../store";
 import { appearanceStoreApi } from "./appearanceStore";
 import { watchLegacyBackgrounds } from "./legacyBackgrounds";
 import { normalizeSavedPalette } from "./palettes";
@@ -32,6 +36,7 @@ export function startStudio(): void {
   };
   setWheelLibraryPersistence(persistence);
   reload = () => setWheelLibraryPersistence(persistence);
+  followOtherWindows(() => library.deferred.hasPending());
   appearanceStoreApi();
   installStudioEffects();
   watchLegacyBackgrounds();

@@ -17,11 +17,13 @@ export {
   type WheelLibraryState,
 } from "./wheelLibraryStore";
 export {
+  adoptStoredWheelLibrary,
   inMemoryPersistence,
   persistedPart,
   setWheelLibraryPersistence,
   type WheelLibraryPersistence,
 } from "./persistence";
+export { followOtherWindows, setFollowingOtherWindows } from "./otherWindows";
 export {
   disableWinners,
   eligibleCount,

@@ -59,3 +59,29 @@ export function setWheelLibraryPersistence(next: WheelLibraryPersistence): void 
   if (stored !== undefined) useWheelLibrary.setState(normalizeWheelLibrary(stored));
   persistence = next;
 }
+
+/**
+ * Takes the library another window of this browser saved, keeping this window's own view of
+ * it: its active wheel while that wheel still exists, the panel, multi view and mode. Nothing
+ * is written back, so two windows never bounce a save between them.
+ */
+export function adoptStoredWheelLibrary(): void {
+  const installed = persistence;
+  persistence = inMemoryPersistence;
+  try {
+    const stored = installed.load();
+    if (stored === undefined) return;
+    const next = normalizeWheelLibrary(stored);
+    const current = useWheelLibrary.getState();
+    const keepActive = next.wheels.some((wheel) => wheel.id === current.activeWheelId);
+    useWheelLibrary.setState({
+      ...next,
+      activeWheelId: keepActive ? current.activeWheelId : next.activeWheelId,
+      rightPanelOpen: current.rightPanelOpen,
+      multiView: current.multiView,
+      spinMode: current.spinMode,
+    });
+  } finally {
+    persistence = installed;
+  }
+}

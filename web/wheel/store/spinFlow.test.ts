@@ -10,7 +10,11 @@ import {
   spinActiveWheel,
   type WheelAnimator,
 } from "./spinFlow";
-import { setWheelLibraryPersistence, inMemoryPersistence } from "./persistence";
+import {
+  adoptStoredWheelLibrary,
+  inMemoryPersistence,
+  setWheelLibraryPersistence,
+} from "./persistence";
 import { activeWheel, useWheelLibrary } from "./wheelLibraryStore";
 
 const lastToast = () => useToasts.getState().toasts.at(-1)?.message;
@@ -259,6 +263,43 @@ describe("persistence seam", () => {
     expect(saved).toHaveLength(1);
     useWheelLibrary.getState().setEntryLines("w1", "Ann\nBo"); // no change, no write
     useWheelLibrary.getState().setStudioView({ isSpinning: false }); // view state is not stored
+    expect(saved).toHaveLength(1);
+    setWheelLibraryPersistence(inMemoryPersistence);
+  });
+
+  test("another window's save is taken without writing it back, keeping this window's view", () => {
+    const saved: unknown[] = [];
+    let stored: unknown = {
+      wheels: [
+        { id: "w1", title: "One", entries: [{ text: "Ann" }] },
+        { id: "w2", title: "Two", entries: [{ text: "Bo" }] },
+      ],
+      activeWheelId: "w1",
+    };
+    setWheelLibraryPersistence({ load: () => stored, save: (state) => saved.push(state) });
+    useWheelLibrary.getState().selectWheel("w2");
+    useWheelLibrary.getState().toggleRightPanel();
+    saved.length = 0;
+    stored = {
+      wheels: [
+        { id: "w1", title: "One", entries: [{ text: "Ann" }, { text: "Cy" }] },
+        { id: "w2", title: "Two", entries: [{ text: "Bo" }] },
+      ],
+      activeWheelId: "w1",
+      rightPanelOpen: true,
+    };
+    adoptStoredWheelLibrary();
+    const state = useWheelLibrary.getState();
+    expect(current("w1").entries.map((e) => e.text)).toEqual(["Ann", "Cy"]);
+    expect(state.activeWheelId).toBe("w2");
+    expect(state.rightPanelOpen).toBe(false);
+    expect(saved).toHaveLength(0);
+    // A wheel deleted elsewhere cannot stay active here.
+    stored = { wheels: [{ id: "w1", title: "One", entries: [] }], activeWheelId: "w1" };
+    adoptStoredWheelLibrary();
+    expect(useWheelLibrary.getState().activeWheelId).toBe("w1");
+    // Later edits are saved as before.
+    useWheelLibrary.getState().setEntryLines("w1", "Dee");
     expect(saved).toHaveLength(1);
     setWheelLibraryPersistence(inMemoryPersistence);
   });
