@@ -8,6 +8,7 @@ export {
   ImportFileError,
   MAX_IMPORT_BYTES,
   MAX_IMPORT_ENTRIES,
+  PACKED_ID_LENGTH,
   decodeUtf8,
   parseFileBytes,
   type ImportFailure,
@@ -18,6 +19,7 @@ export {
   readEntryTextsFile,
   readListsFile,
   readSpreadsheetFile,
+  type EntryTexts,
   type ImportFile,
 } from "./readImportFile";
 export { cellText, spreadsheetFirstCells, utcDate } from "./spreadsheetValues";

@@ -30,6 +30,11 @@ export type ParseAnswer =
       readonly lists?: ImportedList[];
       readonly json?: unknown;
       readonly texts?: string;
+      /**
+       * With `texts`: a random UUID for each text line, 36 characters each, made here so the
+       * page does not build 100,000 of them; absent where the platform has no secure source.
+       */
+      readonly ids?: string;
     }
   | { readonly ok: false; readonly code: ImportFailure };
 
@@ -57,10 +62,53 @@ export function parseFileBytes(request: ParseRequest): ParseAnswer {
     let count = 0;
     for (const list of lists) count += list.entries.length;
     if (count > MAX_IMPORT_ENTRIES) return { ok: false, code: "too-many" };
-    return request.textsOnly ? { ok: true, texts: entryTextLines(lists) } : { ok: true, lists };
+    if (!request.textsOnly) return { ok: true, lists };
+    const texts = entryTextLines(lists);
+    return { ok: true, texts, ...packedIdsFor(texts) };
   } catch (error) {
     return { ok: false, code: error instanceof ImportFileError ? error.code : "unreadable" };
   }
+}
+
+/** Length of one identifier in `ids`. */
+export const PACKED_ID_LENGTH = 36;
+
+const HEX_DIGITS = new TextEncoder().encode("0123456789abcdef");
+/** Most bytes one `getRandomValues` call may fill. */
+const RANDOM_BLOCK = 65_536;
+
+/**
+ * `count` version 4 UUIDs from the secure random source, one after another in one text. Written
+ * as bytes and decoded once: far quicker than building 100,000 small strings.
+ */
+export function packedUuids(count: number): string | undefined {
+  const c = globalThis.crypto;
+  if (typeof c?.getRandomValues !== "function") return undefined;
+  const random = new Uint8Array(count * 16);
+  for (let at = 0; at < random.length; at += RANDOM_BLOCK) {
+    c.getRandomValues(random.subarray(at, Math.min(random.length, at + RANDOM_BLOCK)));
+  }
+  const out = new Uint8Array(count * PACKED_ID_LENGTH);
+  let o = 0;
+  for (let b = 0; b < random.length; b += 16) {
+    random[b + 6] = (random[b + 6]! & 0x0f) | 0x40;
+    random[b + 8] = (random[b + 8]! & 0x3f) | 0x80;
+    for (let k = 0; k < 16; k++) {
+      if (k === 4 || k === 6 || k === 8 || k === 10) out[o++] = 45; // "-"
+      const v = random[b + k]!;
+      out[o++] = HEX_DIGITS[v >> 4]!;
+      out[o++] = HEX_DIGITS[v & 15]!;
+    }
+  }
+  return new TextDecoder().decode(out);
+}
+
+function packedIdsFor(texts: string): { ids?: string } {
+  if (texts === "") return {};
+  let lines = 1;
+  for (let at = texts.indexOf("\n"); at >= 0; at = texts.indexOf("\n", at + 1)) lines++;
+  const ids = packedUuids(lines);
+  return ids === undefined ? {} : { ids };
 }
 
 /**

@@ -3,6 +3,7 @@ import {
   ImportFileError,
   MAX_IMPORT_BYTES,
   MAX_IMPORT_ENTRIES,
+  PACKED_ID_LENGTH,
   parseFileBytes,
   type ParseAnswer,
   type ParseRequest,
@@ -105,13 +106,24 @@ export async function readListsFile(
   return (await parse(file, kind)).lists ?? [];
 }
 
+/** Entry texts read from a file, with an identifier for each where the reader made them. */
+export interface EntryTexts {
+  readonly texts: string[];
+  /** One UUID per text, PACKED_ID_LENGTH characters each, in the same order. */
+  readonly ids?: string;
+}
+
 /** The entry texts of every list of a CSV or text file, in file order, blank ones left out. */
 export async function readEntryTextsFile(
   file: ImportFile,
   kind: "csv" | "text",
-): Promise<string[]> {
-  const texts = (await parse(file, kind, true)).texts ?? "";
-  return texts === "" ? [] : texts.split("\n");
+): Promise<EntryTexts> {
+  const answer = await parse(file, kind, true);
+  const texts = answer.texts ?? "";
+  if (texts === "") return { texts: [] };
+  const lines = texts.split("\n");
+  const ids = answer.ids?.length === lines.length * PACKED_ID_LENGTH ? answer.ids : undefined;
+  return ids === undefined ? { texts: lines } : { texts: lines, ids };
 }
 
 /** The parsed JSON of a file; `unreadable` when it does not parse. */

@@ -50,7 +50,8 @@ export const SLIM_HISTORY_WITH_INPUTS = 3;
 
 /** Whether a stored text carries an inline media data URL that slimming would drop. */
 export function hasInlineMedia(text: string): boolean {
-  return new RegExp(INLINE_MEDIA.source).test(text);
+  // A plain search first: a large library without media is passed over in a few milliseconds.
+  return text.includes("data:") && new RegExp(INLINE_MEDIA.source).test(text);
 }
 
 /** A smaller form of a stored library text: inline media dropped, history cut further. */

@@ -1,4 +1,12 @@
-import { useEffect, useImperativeHandle, useMemo, useRef, useState, type Ref } from "react";
+import {
+  useDeferredValue,
+  useEffect,
+  useImperativeHandle,
+  useMemo,
+  useRef,
+  useState,
+  type Ref,
+} from "react";
 import { recordedWinnersFresh, uniformUnrecorded } from "../../engine";
 import { t, useI18n } from "../../base";
 import type { LabelMode, SegmentStyle, WheelEntry } from "../documents";
@@ -93,6 +101,9 @@ function systemReducedMotion(): boolean {
   );
 }
 
+/** Above this many entries the wheel is sliced in a deferred render. */
+const DEFER_SLICING_ABOVE = 5000;
+
 /** Runs `work` when the browser is idle, at most 300 ms later (120 ms without idle callbacks). */
 function whenIdle(work: () => void): () => void {
   if (typeof window.requestIdleCallback === "function") {
@@ -162,11 +173,20 @@ export function WheelCanvas(props: WheelCanvasProps) {
     propsRef.current = props;
   });
 
-  const slices = useMemo(
-    () => wheelSlices(entries, colors, weightedEntries),
-    [entries, colors, weightedEntries],
+  // A long list is sliced in a deferred render, so the change that brings 100,000 entries is not
+  // held up by it; a spin asked for before that render slices the latest list itself.
+  const deferredEntries = useDeferredValue(entries);
+  const sliceSource = entries.length > DEFER_SLICING_ABOVE ? deferredEntries : entries;
+  const sliced = useMemo(
+    () => ({
+      slices: wheelSlices(sliceSource, colors, weightedEntries),
+      from: { entries: sliceSource, colors, weightedEntries },
+    }),
+    [sliceSource, colors, weightedEntries],
   );
+  const slices = sliced.slices;
   const slicesRef = useRef<readonly WheelSlice[]>(slices);
+  const slicedFrom = useRef(sliced.from);
   const geometry = useMemo(() => wheelGeometry(size), [size]);
   const look = useMemo<WheelLook>(
     () => ({ segmentStyle, labelMode, fontFamily, wrapText, weighted: weightedEntries, colors }),
@@ -282,9 +302,28 @@ export function WheelCanvas(props: WheelCanvasProps) {
     m.raf = requestAnimationFrame(frame);
   };
 
+  /** The slices of the latest entries, made now when the deferred render has not caught up. */
+  const currentSlices = (): readonly WheelSlice[] => {
+    const p = propsRef.current;
+    const weighted = p.weightedEntries ?? false;
+    const from = slicedFrom.current;
+    if (
+      from.entries === p.entries &&
+      from.colors === p.colors &&
+      from.weightedEntries === weighted
+    ) {
+      return slicesRef.current;
+    }
+    const fresh = wheelSlices(p.entries, p.colors, weighted);
+    slicesRef.current = fresh;
+    slicedFrom.current = { entries: p.entries, colors: p.colors, weightedEntries: weighted };
+    rendererRef.current?.setSlices(fresh);
+    return fresh;
+  };
+
   const spin = (target?: SpinTarget, launch?: LaunchDescription): Promise<string> => {
     const m = motion.current;
-    const list = slicesRef.current;
+    const list = m.spinning ? slicesRef.current : currentSlices();
     if (m.spinning || list.length < 2) return Promise.resolve("");
     m.spinning = true;
     m.labelTimer?.();
@@ -404,6 +443,7 @@ export function WheelCanvas(props: WheelCanvasProps) {
   const sceneFrame = useRef(0);
   useEffect(() => {
     slicesRef.current = slices;
+    slicedFrom.current = sliced.from;
     const renderer = rendererRef.current;
     if (!renderer) return;
     renderer.setScene(slices, look, geometry, canvasPixelRatio(), logoRef.current);
@@ -416,7 +456,7 @@ export function WheelCanvas(props: WheelCanvasProps) {
       });
     }
     // The empty wheel's texts follow the language.
-  }, [slices, look, geometry, highlightEntryId, logoVersion, logoShown, locale]);
+  }, [sliced, slices, look, geometry, highlightEntryId, logoVersion, logoShown, locale]);
   useEffect(() => () => cancelAnimationFrame(sceneFrame.current), []);
 
   const pointerAngle = (event: React.PointerEvent | React.MouseEvent) => {

@@ -132,6 +132,12 @@ export class WheelRenderer {
     }
   }
 
+  /** New slices in the current look, geometry and logo (a spin that cannot wait for a render). */
+  setSlices(slices: readonly WheelSlice[]): void {
+    if (!this.look || !this.geometry) return;
+    this.setScene(slices, this.look, this.geometry, this.ratio, this.logo);
+  }
+
   /** The set of labels turned upright at `rotation`, as a comparable text. */
   uprightSignature(rotation: number): string {
     let out = "";

@@ -42,9 +42,14 @@ export function freshEntries(
   texts: readonly string[],
   firstPosition: number,
   now = nowIso(),
+  /** Identifiers made ahead (a file reader makes them off the page), `idLength` characters each. */
+  ids?: { readonly packed: string; readonly idLength: number },
 ): WheelEntry[] {
+  const idAt = ids
+    ? (i: number) => ids.packed.slice(i * ids.idLength, (i + 1) * ids.idLength)
+    : () => newId();
   return texts.map((text, i) => ({
-    id: newId(),
+    id: idAt(i),
     text,
     weight: 1,
     enabled: true,

@@ -1,4 +1,4 @@
-import { useMemo } from "react";
+import { useDeferredValue, useMemo } from "react";
 import { t, useLocaleSnapshot } from "../../base";
 import { fairnessArticlePath } from "./fairnessLink";
 import { oddsBar } from "./oddsBar";
@@ -10,9 +10,15 @@ export interface OddsStripProps {
   readonly wheel: OddsWheel;
 }
 
+/** Above this many entries the odds are worked out in a deferred render. */
+const DEFER_ODDS_ABOVE = 5000;
+
 /** Each entry's chance before a spin: a summary line and one bar of shares. */
-export function OddsStrip({ wheel }: OddsStripProps) {
+export function OddsStrip({ wheel: latest }: OddsStripProps) {
   const locale = useLocaleSnapshot();
+  // A long list's odds follow in a deferred render, not in the change that brought the entries.
+  const deferred = useDeferredValue(latest);
+  const wheel = latest.entries.length > DEFER_ODDS_ABOVE ? deferred : latest;
   const summary = useMemo(() => oddsFor(wheel), [wheel]);
   const bar = useMemo(
     () => oddsBar(summary, wheel.settings.colorPalette ?? []),

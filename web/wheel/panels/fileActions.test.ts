@@ -142,6 +142,19 @@ describe("importing into the open wheel", () => {
     expect(lastToast()).toBe("2 entries imported");
   });
 
+  test("a large text file's entries take the identifiers the reader made, one each", async () => {
+    const wheel = store().createWheel("W", ["Ann"]);
+    const lines = Array.from({ length: 25_003 }, (_, i) => `Name ${i}`);
+    expect(await importIntoWheel(wheel.id, file(lines.join("\n"), "names.txt"))).toBe(25_003);
+    const entries = byId(wheel.id).entries;
+    expect(entries.map((e) => e.text)).toEqual(["Ann", ...lines]);
+    expect(entries.map((e) => e.sortOrder)).toEqual(entries.map((_, i) => i));
+    const ids = entries.map((e) => e.id);
+    expect(new Set(ids).size).toBe(ids.length);
+    for (const id of ids)
+      expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+  });
+
   test("a file that is not a spreadsheet is refused and the wheel is unchanged", async () => {
     const wheel = store().createWheel("W", ["Ann"]);
     expect(await importIntoWheel(wheel.id, file("PK not really", "bomb.xlsx"))).toBe(0);

@@ -1,5 +1,6 @@
 import {
   ImportFileError,
+  PACKED_ID_LENGTH,
   downloadText,
   exportFileName,
   backupWheels,
@@ -11,6 +12,7 @@ import {
   writeBackup,
   writeEntriesCsv,
   writeEntriesText,
+  type EntryTexts,
   type ImportFile,
 } from "../../library";
 import { t } from "../../base";
@@ -24,13 +26,15 @@ import { activeWheel, useWheelLibrary } from "../store";
 const fail = (key: string) => showToast(t(key), "error");
 
 /** The texts an import adds to the open wheel, in file order, one line each. */
-async function valuesOf(file: ImportFile): Promise<string[]> {
+async function valuesOf(file: ImportFile): Promise<EntryTexts> {
   const kind = importKindOf(file);
   if (kind === "spreadsheet") {
     const cells = await readSpreadsheetFile(file);
-    return cells.map((v) => v.replace(/\s*[\r\n]+\s*/g, " ").trim()).filter((v) => v !== "");
+    return {
+      texts: cells.map((v) => v.replace(/\s*[\r\n]+\s*/g, " ").trim()).filter((v) => v !== ""),
+    };
   }
-  // The worker cleans the texts too: only the finished lines reach this thread.
+  // The worker cleans the texts and makes their ids too: only finished lines reach this thread.
   return readEntryTextsFile(file, kind === "csv" ? "csv" : "text");
 }
 
@@ -41,19 +45,27 @@ const entryCount = (wheelId: string) =>
 const PREPARE_CHUNK = 10_000;
 
 /** New entries for the lines, built in chunks so a very large file never holds the page. */
-async function prepareEntries(lines: readonly string[], firstPosition: number) {
+async function prepareEntries({ texts: lines, ids }: EntryTexts, firstPosition: number) {
   const now = nowIso();
   const entries: WheelEntry[] = [];
   for (let i = 0; i < lines.length; i += PREPARE_CHUNK) {
     if (i > 0) await new Promise((resume) => setTimeout(resume, 0));
-    entries.push(...freshEntries(lines.slice(i, i + PREPARE_CHUNK), firstPosition + i, now));
+    const chunkIds =
+      ids === undefined
+        ? undefined
+        : {
+            packed: ids.slice(i * PACKED_ID_LENGTH, (i + PREPARE_CHUNK) * PACKED_ID_LENGTH),
+            idLength: PACKED_ID_LENGTH,
+          };
+    const chunk = freshEntries(lines.slice(i, i + PREPARE_CHUNK), firstPosition + i, now, chunkIds);
+    for (const entry of chunk) entries.push(entry);
   }
   return entries;
 }
 
 /** The entries panel's "CSV or Excel": appends the file's values to the wheel as pasted lines. */
 export async function importIntoWheel(wheelId: string, file: ImportFile): Promise<number> {
-  let lines: string[];
+  let lines: EntryTexts;
   try {
     lines = await valuesOf(file);
   } catch (error) {
@@ -61,7 +73,7 @@ export async function importIntoWheel(wheelId: string, file: ImportFile): Promis
     fail("toast.sheetImportFailed");
     return 0;
   }
-  if (lines.length === 0) {
+  if (lines.texts.length === 0) {
     fail("toast.importNoEntries");
     return 0;
   }
