@@ -114,7 +114,13 @@ export async function createCloudItems(
     }));
     const items = await api.createItems(rows);
     await snapshot(api, ...items);
-    for (const item of items) made.set(item.id, item);
+    const chosen = new Set(rows.map((row) => row.id));
+    if (items.length === rows.length && items.every((item) => !chosen.has(item.id))) {
+      // A backend that assigns its own ids answers every row, in the order sent.
+      items.forEach((item, i) => made.set(rows[i]!.id, item));
+    } else {
+      for (const item of items) made.set(item.id, item);
+    }
   }
   return made;
 }

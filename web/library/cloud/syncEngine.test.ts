@@ -389,7 +389,11 @@ describe("first saves", () => {
     expect(cloud.items.get(taken!)!.title).toBe("theirs");
   });
 
-  it("sends many new documents fifty to a request and links each to its own item", async () => {
+  it.each([
+    ["keeps the ids it is given", false],
+    ["assigns its own ids", true],
+  ])("sends many new documents fifty to a request, to a backend that %s", async (_n, assigns) => {
+    if (assigns) cloud.assignIds();
     for (let i = 0; i < 120; i++) wheels.add(`w${i}`, `body ${i}`);
     await engine.flush();
     expect(cloud.calls.filter((c) => c === "createItems")).toHaveLength(3);

@@ -11,6 +11,8 @@ export interface CloudDouble extends CloudBackend {
   readonly calls: string[];
   /** The next calls fail with a backend error. */
   failNext(count?: number): void;
+  /** Acts as a backend that ignores chosen ids and assigns its own. */
+  assignIds(): void;
   /** The next write is carried out but its answer never arrives (the caller sees a failure). */
   loseNextAnswer(): void;
   /** Calls wait until `release` is called. */
@@ -26,6 +28,7 @@ export function createCloudDouble(ownerId = "owner-1"): CloudDouble {
   const calls: string[] = [];
   let failures = 0;
   let losing = false;
+  let assigning = false;
   let held: (() => void)[] | null = null;
   let clock = Date.UTC(2026, 0, 1);
   let ids = 0;
@@ -78,6 +81,7 @@ export function createCloudDouble(ownerId = "owner-1"): CloudDouble {
     calls,
     failNext: (count = 1) => void (failures = count),
     loseNextAnswer: () => void (losing = true),
+    assignIds: () => void (assigning = true),
     hold: () => void (held = []),
     release() {
       const waiting = held ?? [];
@@ -101,6 +105,7 @@ export function createCloudDouble(ownerId = "owner-1"): CloudDouble {
     async createItems(rows) {
       await gate("createItems");
       // Like the backend: an id that exists is left alone, whoever owns it.
+      if (assigning) return answer(rows.map((row) => add(`item-${++ids}`, row)));
       return answer(rows.filter((row) => !items.has(row.id)).map((row) => add(row.id, row)));
     },
     async getItem(id) {
