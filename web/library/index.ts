@@ -77,7 +77,8 @@ export {
 export * from "./backup";
 export { USAGE_QUEUE_KEY, pendingUsage, queueUsage, type UsageMetric } from "./usage/usageQueue";
 export * from "./cloud";
-export { LibraryPage } from "./page/LibraryPage";
+/** The Library page's own chunk, loaded when the page is first shown. */
+export const loadLibraryPage = () => import("./page/LibraryPage");
 export {
   buildCards,
   cardAlias,

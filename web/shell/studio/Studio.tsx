@@ -1,7 +1,7 @@
 import { Suspense, lazy, useEffect } from "react";
 import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
 import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
-import { CloudSyncBadge, registerDocumentAdapter } from "../../library";
+import { CloudSyncBadge, loadLibraryPage, registerDocumentAdapter } from "../../library";
 import { LazyAccountPage, LazyCallbackPage, useSession, type AccountRoute } from "../../accounts";
 import { PageSpinner, ToolSkeleton } from "../frame/Placeholders";
 import { PlannedPage } from "./PlannedPage";
@@ -74,7 +74,7 @@ warmAssistant();
 
 // The Library lists sheets and Teams too, so their stores load with it.
 const LibraryPage = lazy(() =>
-  Promise.all([import("../../library"), loadDocumentAdapters()]).then(([module]) => ({
+  Promise.all([loadLibraryPage(), loadDocumentAdapters()]).then(([module]) => ({
     default: module.LibraryPage,
   })),
 );
