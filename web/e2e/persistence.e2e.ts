@@ -104,6 +104,37 @@ test("a full storage keeps the last saved copy and says so once", async () => {
   expect(await page.inputValue("[data-testid=entries-text]")).toBe(NAMES.join("\n"));
 });
 
+test("a wheel too large for local storage is not saved, says so, and leaves the rest alone", async () => {
+  const { page } = await browser.open("/wheelspin");
+  await studio(page);
+  await typeEntries(page, NAMES);
+  const lastSaved = await savedWhen(page, (text) => text.includes('"Cyrus"'));
+
+  // 100,000 more entries make a library of about 19 MB: more than any browser's local storage.
+  const lines = Array.from({ length: 100_000 }, (_, i) => `Name ${i + 1}`).join("\n");
+  await page.setInputFiles("[data-testid=entries-import]", {
+    name: "names.csv",
+    mimeType: "text/csv",
+    buffer: Buffer.from(lines),
+  });
+  await page.locator("[data-testid=toast]", { hasText: "entries imported" }).waitFor();
+  await page
+    .locator("[data-testid=toast]", { hasText: "filled the space" })
+    .waitFor({ timeout: 20_000 });
+  expect(await stored(page)).toBe(lastSaved);
+  // The wheel stays as it is for this session, and small keys are still written.
+  expect(await page.textContent("[data-testid=entries-count]")).toContain("100004 total");
+  await page.click("[data-testid=view-details]");
+  expect(await page.evaluate(() => window.localStorage.getItem("turnaki:entries-view:v1"))).toBe(
+    "details",
+  );
+
+  await page.reload();
+  await page.waitForSelector("[data-testid=entries-panel]");
+  expect(await page.textContent("[data-testid=entries-count]")).toContain("4 total");
+  expect(await stored(page)).toBe(lastSaved);
+});
+
 test("the studio start removes legacy keys and moves an inline background into the media store", async () => {
   const { page } = await browser.open("/");
   // A 1 × 1 PNG, as an older release kept it inside the wheel.
