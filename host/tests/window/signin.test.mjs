@@ -159,38 +159,44 @@ test("signs in with the password; the rail shows the account and the session is 
   assert.deepEqual(profiles, [{ username: "desk_user", display_name: "Desk" }]);
 });
 
+// Types into the wheel's entries box as a user would, without leaving it.
+const typeEntries = (lines) =>
+  host.eval(`
+    const box = document.querySelector("[data-testid=entries-text]");
+    box.focus();
+    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")
+      .set.call(box, ${json(lines.join("\n"))});
+    box.dispatchEvent(new Event("input", { bubbles: true }));
+    return true;`);
+
+const cloudEntries = async () =>
+  (await backend.rows("saved_items", "select=type,config"))
+    .filter((i) => i.type === "wheel")
+    .map((i) =>
+      typeof i.config === "string" ? JSON.parse(i.config) : i.config,
+    )
+    .map((c) => c.entries.map((e) => e.text).join(","));
+
 test("a wheel made in the window reaches the account's cloud library", async () => {
   await click("nav a", "Wheel Spin");
   await eventually("the entries box", () =>
     present("[data-testid=entries-text]"),
   );
-  await host.eval(`
-    const box = document.querySelector("[data-testid=entries-text]");
-    box.focus();
-    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")
-      .set.call(box, "Ada\\nBea\\nCyd");
-    box.dispatchEvent(new Event("input", { bubbles: true }));
-    box.blur();
-    return true;`);
+  await typeEntries(["Ada", "Bea", "Cyd"]);
+  await host.eval(
+    `document.querySelector("[data-testid=entries-text]").blur(); return true;`,
+  );
+  await eventually("the wheel's row in the cloud", async () =>
+    (await cloudEntries()).includes("Ada,Bea,Cyd"),
+  );
   await eventually("the synced badge", () =>
     present('.sync-badge[data-status="synced"]'),
   );
-  const items = await eventually("the wheel's row", async () => {
-    const r = await backend.rows("saved_items", "select=type,config");
-    return r.some((i) => JSON.stringify(i.config).includes("Cyd")) ? r : null;
-  });
-  const wheel = items.find((i) => JSON.stringify(i.config).includes("Cyd"));
-  assert.equal(wheel.type, "wheel");
-  assert.deepEqual(
-    (typeof wheel.config === "string"
-      ? JSON.parse(wheel.config)
-      : wheel.config
-    ).entries.map((e) => e.text),
-    ["Ada", "Bea", "Cyd"],
-  );
+  assert.deepEqual(await cloudEntries(), ["Ada,Bea,Cyd"]);
 });
 
-test("the session survives closing and reopening the program", async () => {
+test("an edit made as the program closes reaches the cloud, signed in still, at the next start", async () => {
+  await typeEntries(["Ada", "Bea", "Cyd", "Dot"]);
   assert.deepEqual(await host.stop(), { code: 0, signal: null });
   host = await Host.start(home);
   await eventually(
@@ -198,6 +204,9 @@ test("the session survives closing and reopening the program", async () => {
     async () => (await railAccount()) === "Account",
   );
   assert.deepEqual(await storedSession(), [email]);
+  await eventually("the edit in the cloud", async () =>
+    (await cloudEntries()).includes("Ada,Bea,Cyd,Dot"),
+  );
 });
 
 test("a profile photo is encoded in the window, uploaded and shown on the rail", async () => {

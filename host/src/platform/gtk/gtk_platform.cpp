@@ -70,6 +70,9 @@ class GtkPlatform final : public Platform {
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                         gpointer self);
+  static gboolean on_close_request(GtkWindow* window, gpointer self);
+  static gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self);
+  void let_window_close();
 
   void register_icons();
   bool showing_own_page() const;
@@ -82,11 +85,21 @@ class GtkPlatform final : public Platform {
   const HostContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;  // owned by the window
   bool page_loaded_ = false;
+  GtkWindow* window_ = nullptr;  // owned by the application
+  bool asking_page_ = false;     // the page is running its leave handlers
+  bool page_let_go_ = false;     // the page has been left: the window may close
+  guint close_guard_ = 0;        // closes the window anyway if the page never answers
   GObjectPtr<WebKitNetworkSession> session_;
   Rgb background_ = kDefaultBackground;
   std::string background_file_;
   GObjectPtr<GtkCssProvider> background_css_;
 };
+
+// What the window shows while it closes, in place of the page being left.
+constexpr const char* kLeftPage = "about:blank";
+
+// How long a page that does not answer (a long task, a hung process) may hold the window open.
+constexpr guint kLeaveGuardSeconds = 3;
 
 // Whether the machine has a GPU the desktop could render with (a DRM render node).
 bool has_render_node() {
@@ -355,15 +368,73 @@ GObjectPtr<WebKitUserContentManager> GtkPlatform::make_content_manager() {
   return manager;
 }
 
-void GtkPlatform::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkPlatform*>(self)->page_loaded_ = true;
+void GtkPlatform::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  if (event == WEBKIT_LOAD_FINISHED) platform->page_loaded_ = true;
+  // The blank page replacing ours while the window closes: the page has been left.
+  if (event == WEBKIT_LOAD_COMMITTED && platform->asking_page_ &&
+      g_strcmp0(webkit_web_view_get_uri(view), kLeftPage) == 0)
+    platform->let_window_close();
 }
 
 void GtkPlatform::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                             gpointer self) {
-  if (!static_cast<GtkPlatform*>(self)->page_loaded_) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  if (!platform->page_loaded_) {
     fail_to_start("the web view's process ended before the start page loaded");
   }
+  // No page is left to ask.
+  if (platform->asking_page_) platform->let_window_close();
+}
+
+// Destroying the web view with its window ends the page without its leave events, so writes the
+// page keeps back for a moment (the library's deferred storage, the cloud queue's last flush)
+// would be lost; and what a page writes while the web view is being torn down races the
+// program's exit. Closing therefore first leaves the page by loading a blank one in its place,
+// which runs beforeunload, pagehide and unload as leaving a browser tab does, and the window goes
+// once the blank page has replaced it, the page's writes already on their way to storage.
+gboolean GtkPlatform::on_close_request(GtkWindow*, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  if (platform->page_let_go_ || !platform->page_loaded_) return FALSE;
+  if (platform->asking_page_) return TRUE;
+  platform->asking_page_ = true;
+  platform->close_guard_ = g_timeout_add_seconds(
+      kLeaveGuardSeconds,
+      [](gpointer data) -> gboolean {
+        auto* waiting = static_cast<GtkPlatform*>(data);
+        waiting->close_guard_ = 0;
+        waiting->let_window_close();
+        return G_SOURCE_REMOVE;
+      },
+      platform);
+  webkit_web_view_load_uri(platform->view_, kLeftPage);
+  return TRUE;
+}
+
+// A page that asks to stay (a beforeunload prompt) leaves the choice to the user: no guard closes
+// the window under the question, and a later close asks the page again.
+gboolean GtkPlatform::on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+  auto* platform = static_cast<GtkPlatform*>(self);
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    if (platform->close_guard_) g_source_remove(platform->close_guard_);
+    platform->close_guard_ = 0;
+    platform->asking_page_ = false;
+  }
+  return FALSE;  // WebKit's own dialog
+}
+
+void GtkPlatform::let_window_close() {
+  if (page_let_go_) return;
+  page_let_go_ = true;
+  if (close_guard_) g_source_remove(close_guard_);
+  close_guard_ = 0;
+  // Not from inside a close request being handled (the guard, a signal), where GTK ignores it.
+  g_idle_add_once(
+      [](gpointer window) {
+        gtk_window_close(GTK_WINDOW(window));
+        g_object_unref(window);
+      },
+      g_object_ref(window_));
 }
 
 WebKitWebView* GtkPlatform::make_web_view() {
@@ -386,6 +457,7 @@ WebKitWebView* GtkPlatform::make_web_view() {
   if (!view) fail_to_start("the web view could not be created");
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), this);
   return view;
 }
 
@@ -405,6 +477,8 @@ void GtkPlatform::on_activate(GtkApplication* app, gpointer self) {
   gtk_window_set_default_size(GTK_WINDOW(window), config.width, config.height);
   gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
   g_signal_connect(window, "realize", G_CALLBACK(on_window_realized), platform);
+  g_signal_connect(window, "close-request", G_CALLBACK(on_close_request), platform);
+  platform->window_ = GTK_WINDOW(window);
 
   platform->view_ = platform->make_web_view();
   // GTK has no minimum window size of its own; the content's minimum becomes the window's.
@@ -414,8 +488,8 @@ void GtkPlatform::on_activate(GtkApplication* app, gpointer self) {
   if (!start_test_probe_if_asked(platform->view_, platform->context_->start_url)) {
     webkit_web_view_load_uri(platform->view_, platform->context_->start_url.c_str());
   }
-  // A session ending or Ctrl+C closes the window as a user would, so the page is left and
-  // its storage flushed before the process ends.
+  // A session ending or Ctrl+C closes the window as a user would, so the page is left (its leave
+  // handlers run) and its storage flushed before the process ends.
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(
         signal,
