@@ -7,7 +7,6 @@ import { exportFileName } from "../files/fileNames";
 import { downloadBlob, saveBlob } from "../files/download";
 import { importKind, readSheetFile } from "../files/importFile";
 import { SheetImportError } from "../files/spreadsheetContent";
-import { writeWorkbook } from "../files/xlsx";
 import { columnDisplayHeading } from "../model/displayNames";
 import type { SpinSheet } from "../model/types";
 import { sheetStore } from "../store/useSpinSheets";
@@ -56,6 +55,8 @@ export function FileToolbar({ sheet }: { sheet: SpinSheet }) {
   const exportWorkbook = async () => {
     try {
       const headings = sheet.columns.map((c, i) => columnDisplayHeading(c.heading, i + 1));
+      // The workbook library loads with the first export, not with the sheet tool.
+      const { writeWorkbook } = await import("../files/xlsx");
       const bytes = await writeWorkbook(workbookSheets(sheet, headings));
       const blob = new Blob([bytes as BlobPart], { type: XLSX_TYPE });
       const outcome = await saveBlob(
