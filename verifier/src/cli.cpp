@@ -302,22 +302,31 @@ int verifyBatch(const Options& o, std::istream& in, std::ostream& out) {
   CaseReader reader;
   BatchCase c;
   std::string_view line;
-  std::string result;
+  // Verdicts gather here and leave in large writes.
+  std::string pending;
+  constexpr std::size_t kWriteAt = std::size_t{1} << 16;
   for (;;) {
+    const std::size_t start = pending.size();
     try {
       if (!lines.next(line)) break;
       reader.batchCaseInPlace(line, c);
       const RecordVerdict verdict = verifyCase(c.record, c.inputs, c.commitment);
-      result = verdictJson(verdict);
+      appendVerdictJson(pending, verdict);
       if (!verdict.valid) status = std::max(status, 1);
     } catch (const InputError& e) {
-      result = "{\"error\":";
-      appendJsonString(result, e.what());
-      result.push_back('}');
+      pending.resize(start);
+      pending.append("{\"error\":");
+      appendJsonString(pending, e.what());
+      pending.push_back('}');
       status = 2;
     }
-    out << result << '\n';
+    pending.push_back('\n');
+    if (pending.size() >= kWriteAt) {
+      out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
+      pending.clear();
+    }
   }
+  out.write(pending.data(), static_cast<std::streamsize>(pending.size()));
   if (source->bad()) throw InputError("cannot read " + *o.batch);
   return status;
 }

@@ -100,19 +100,30 @@ void drawWinnersWith(const HmacSha256* key, ByteView witness, const std::vector<
   // The pool keeps its order while entries leave it, so the k-th remaining position (unweighted)
   // and the first position whose running weight exceeds r (weighted) are the entries that the
   // linear walk over a shrinking list would pick.
-  if (options.weighted) {
-    weights.clear();
-    for (const std::size_t i : pool) weights.push_back(scaledWeight(entries[i], true));
-    // Scaled weights are at least 1, so the checked total is a positive exact integer.
-    DrawStream::weightTotal(weights);
-  }
   if (pool.size() <= kSmallPool) {
     // Small pools, the usual wheel: the walk itself, with a drawn entry's weight set to 0.
     std::array<std::uint64_t, kSmallPool> w;
     std::uint64_t total = 0;
-    for (std::size_t k = 0; k < pool.size(); ++k) {
-      w[k] = options.weighted ? static_cast<std::uint64_t>(weights[k]) : 1;
-      total += w[k];
+    if (options.weighted) {
+      // Scaled weights are whole numbers of at least 1: only their total can fail the checks, and
+      // it is summed in the same order, so weightTotal is asked only to report that error.
+      std::array<double, kSmallPool> scaled;
+      double sum = 0;
+      for (std::size_t k = 0; k < pool.size(); ++k) {
+        scaled[k] = scaledWeight(entries[pool[k]], true);
+        sum += scaled[k];
+      }
+      if (sum > kMaxSafeInteger) {
+        weights.assign(scaled.begin(), scaled.begin() + static_cast<std::ptrdiff_t>(pool.size()));
+        DrawStream::weightTotal(weights);
+      }
+      for (std::size_t k = 0; k < pool.size(); ++k) {
+        w[k] = static_cast<std::uint64_t>(scaled[k]);
+        total += w[k];
+      }
+    } else {
+      w.fill(1);
+      total = pool.size();
     }
     const std::size_t last = pool.size() - 1;
     for (double n = 0; n < results; ++n) {
@@ -128,6 +139,10 @@ void drawWinnersWith(const HmacSha256* key, ByteView witness, const std::vector<
     return;
   }
   if (options.weighted) {
+    weights.clear();
+    for (const std::size_t i : pool) weights.push_back(scaledWeight(entries[i], true));
+    // Scaled weights are at least 1, so the checked total is a positive exact integer.
+    DrawStream::weightTotal(weights);
     tree.assign(weights);
   } else {
     tree.assignOnes(pool.size());
@@ -315,6 +330,18 @@ std::size_t writeWeight(char* out, const std::optional<double>& weight) {
     return 1;
   }
   const double w = *weight;
+  if (w >= 1 && w < 100) {  // the usual weights: one or two digits
+    const auto whole = static_cast<unsigned>(w);
+    if (static_cast<double>(whole) == w) {
+      if (whole < 10) {
+        *out = static_cast<char>('0' + whole);
+        return 1;
+      }
+      out[0] = static_cast<char>('0' + whole / 10);
+      out[1] = static_cast<char>('0' + whole % 10);
+      return 2;
+    }
+  }
   if (w >= 1 && w < 1e15) {
     const auto whole = static_cast<std::uint64_t>(w);
     if (static_cast<double>(whole) == w) {
@@ -377,6 +404,14 @@ void appendLine(DigestWriter& out, std::string_view line) {
 }
 }  // namespace
 
+// Chosen at run time, so kept as views: a bare literal would be measured on every use.
+constexpr std::string_view kEnabledTrue = "|4:true";
+constexpr std::string_view kEnabledFalse = "|5:false";
+constexpr std::string_view kWeightedTrue = "weighted=true";
+constexpr std::string_view kWeightedFalse = "weighted=false";
+constexpr std::string_view kRepeatsTrue = "repeats=true";
+constexpr std::string_view kRepeatsFalse = "repeats=false";
+
 Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options) {
   DigestWriter out;
   out.append(kWinnersDomain);
@@ -385,7 +420,7 @@ Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOpt
     const std::size_t weightLength = writeWeight(weight, e.weight);
     const TextShape id = shapeOf(e.id);
     const TextShape label = shapeOf(e.text);
-    const std::string_view enabled = e.enabled ? "|4:true" : "|5:false";
+    const std::string_view enabled = e.enabled ? kEnabledTrue : kEnabledFalse;
     // "{id length}:{id}|{text length}:{text}|{weight length}:{weight}|4:true", in UTF-16 units.
     const std::size_t lineUnits = decimalDigits(id.units) + 1 + id.units + 1 +
                                   decimalDigits(label.units) + 1 + label.units + 1 +
@@ -408,11 +443,11 @@ Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOpt
     p = writeText(p, std::string_view(weight, weightLength));
     out.commit(writeText(p, enabled));
   }
-  appendLine(out, options.weighted ? "weighted=true" : "weighted=false");
+  appendLine(out, options.weighted ? kWeightedTrue : kWeightedFalse);
   std::string count = "count=";
   appendJsNumber(count, normaliseWinnerCount(options.winnerCount));
   appendLine(out, count);
-  appendLine(out, options.allowRepeats ? "repeats=true" : "repeats=false");
+  appendLine(out, options.allowRepeats ? kRepeatsTrue : kRepeatsFalse);
   return out.finish();
 }
 

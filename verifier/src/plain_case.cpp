@@ -33,10 +33,13 @@ class Scanner {
     if (!consume('{')) return false;
     if (consume('}')) return true;
     for (;;) {
-      std::string_view key;
-      if (!rawText(key) || !consume(':')) return false;
-      const int k = indexOf(key, names, next);
-      if (k < 0 || (seen >> k & 1u) != 0) return false;
+      int k = expectedKey(names, next);
+      if (k < 0) {
+        std::string_view key;
+        if (!rawText(key)) return false;
+        k = indexOf(key, names, next);
+      }
+      if (k < 0 || (seen >> k & 1u) != 0 || !consume(':')) return false;
       seen |= 1u << k;
       next = static_cast<std::size_t>(k) + 1;
       if (!read(k)) return false;
@@ -113,6 +116,21 @@ class Scanner {
       if (a[i] != b[i]) return false;
     }
     return true;
+  }
+
+  // The key after the last one found, when it stands next in the text, taken without a scan;
+  // -1 otherwise.
+  template <std::size_t N>
+  int expectedKey(const std::array<std::string_view, N>& names, std::size_t next) {
+    skipSpace();
+    if (next >= N) return -1;
+    const std::string_view name = names[next];
+    if (static_cast<std::size_t>(end_ - p_) < name.size() + 2 || *p_ != '"' ||
+        !sameBytes(p_ + 1, name.data(), name.size()) || p_[name.size() + 1] != '"') {
+      return -1;
+    }
+    p_ += name.size() + 2;
+    return static_cast<int>(next);
   }
 
   // Keys mostly come in the order of `names`, so the search starts after the last key found.

@@ -298,9 +298,8 @@ ReplayInputs parseReplayInputs(const Json& value) {
   return inputs;
 }
 
-std::string verdictJson(const RecordVerdict& verdict) {
-  std::string out =
-      verdict.valid ? "{\"valid\":true,\"checks\":[" : "{\"valid\":false,\"checks\":[";
+void appendVerdictJson(std::string& out, const RecordVerdict& verdict) {
+  out.append(verdict.valid ? "{\"valid\":true,\"checks\":[" : "{\"valid\":false,\"checks\":[");
   for (std::size_t i = 0; i < verdict.checks.size(); ++i) {
     const RecordCheck& c = verdict.checks[i];
     if (i > 0) out.push_back(',');
@@ -314,6 +313,11 @@ std::string verdictJson(const RecordVerdict& verdict) {
     out.push_back('}');
   }
   out.append("]}");
+}
+
+std::string verdictJson(const RecordVerdict& verdict) {
+  std::string out;
+  appendVerdictJson(out, verdict);
   return out;
 }
 

@@ -56,5 +56,7 @@ ReplayInputs parseReplayInputs(const Json& value);
 
 // The verdict as JSON: {"valid":…,"checks":[{"name":…,"passed":…,"detail":…}]}.
 std::string verdictJson(const RecordVerdict& verdict);
+// The same at the end of `out`.
+void appendVerdictJson(std::string& out, const RecordVerdict& verdict);
 
 }  // namespace turnaki
