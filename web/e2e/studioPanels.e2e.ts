@@ -110,6 +110,29 @@ test("a large list is virtualised, without drag handles, with its note", async (
   expect(await page.locator(".entry-row__handle").count()).toBe(0);
   const built = await page.locator("[data-testid=entry-row]").count();
   expect(built).toBeLessThan(60);
+  // Rows are reused as the list scrolls: each shows the entry at its place, and a field that had
+  // the focus lets it go rather than go on showing another entry.
+  // A jump of 128 rows hands the row of Name 11 the entry 128 places on, where it stands.
+  await page.locator("[data-testid=entry-row] .entry-row__text").nth(10).focus();
+  await page.locator("[data-testid=entries-rows]").evaluate((el) => (el.scrollTop = 56 * 128));
+  await expect
+    .poll(() => page.locator("[data-testid=entry-row]").first().getAttribute("data-index"))
+    .toBe("120");
+  const shown = await page
+    .locator("[data-testid=entry-row]")
+    .evaluateAll((rows) =>
+      rows.map((row) => [
+        Number((row as HTMLElement).dataset.index),
+        (row.querySelector(".entry-row__text") as HTMLInputElement).value,
+      ]),
+    );
+  expect(shown.map(([index]) => index)).toEqual(shown.map((_, i) => 120 + i));
+  expect(shown.filter(([index, text]) => text !== `Name ${Number(index) + 1}`)).toEqual([]);
+  expect(
+    await page.evaluate(
+      () => document.activeElement?.closest("[data-testid=entries-rows]") != null,
+    ),
+  ).toBe(false);
   await page.locator("[data-testid=entries-rows]").evaluate((el) => (el.scrollTop = 56 * 5000));
   await expect
     .poll(() => page.locator("[data-testid=entry-row]").first().getAttribute("data-index"))

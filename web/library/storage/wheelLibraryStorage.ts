@@ -35,7 +35,7 @@ function storedWheel(wheel: object): object {
 }
 
 /** Entries serialised in one slice of a large wheel's text. */
-export const ENTRIES_PER_SLICE = 5000;
+export const ENTRIES_PER_SLICE = 2500;
 // Stands in for a large wheel's entries while the rest of its record is serialised. A key
 // followed by a quote cannot occur inside a JSON string, so the one match is the wheel's own key.
 const ENTRIES_MARK = "\u0000turnaki-entries\u0000";

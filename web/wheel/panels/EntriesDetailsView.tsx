@@ -22,6 +22,8 @@ import {
 import { EntryRow, type RowDrag } from "./EntryRow";
 
 const DRAG_DISTANCE = 8;
+/** Rows a long list keeps built at most while they are recycled (the built range is ~30). */
+const ROW_SLOTS = 128;
 const TOUCH_HOLD_MS = 180;
 
 interface DragState {
@@ -187,6 +189,7 @@ const VirtualRows = memo(function VirtualRows({
   }, [count]);
   useEffect(measure, [measure]);
   const weighted = wheel.settings.weightedEntries;
+  const recycle = range.end - range.start <= ROW_SLOTS;
   return (
     <div
       ref={box}
@@ -197,7 +200,9 @@ const VirtualRows = memo(function VirtualRows({
       <ol className="entries-rows__inner" style={{ height: count * ROW_HEIGHT }}>
         {wheel.entries.slice(range.start, range.end).map((entry, i) => (
           <EntryRow
-            key={entry.id}
+            // Rows are recycled by their place in a ring of slots: scrolling hands a row that
+            // left the built range the entry coming in, instead of building a new one.
+            key={recycle ? (range.start + i) % ROW_SLOTS : entry.id}
             wheelId={wheel.id}
             entry={entry}
             index={range.start + i}

@@ -1,4 +1,12 @@
-import { memo, useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import {
+  memo,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type PointerEvent,
+} from "react";
 import { GripVertical, Trash2 } from "lucide-react";
 import { useI18n } from "../../base";
 import type { WheelEntry } from "../documents";
@@ -119,8 +127,19 @@ export const EntryRow = memo(function EntryRow({
   const ops = useWheelLibrary.getState();
   const name = entry.text.trim() || "…";
   const digits = chanceDigits(chance);
+  const rowRef = useRef<HTMLLIElement>(null);
+  const shownId = useRef(entry.id);
+  // A recycled row that takes another entry gives up the focus, as a row built anew would: typing
+  // must never go on in a field that now shows a different entry.
+  useLayoutEffect(() => {
+    if (shownId.current === entry.id) return;
+    shownId.current = entry.id;
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && rowRef.current?.contains(focused)) focused.blur();
+  }, [entry.id]);
   return (
     <li
+      ref={rowRef}
       className={`entry-row${entry.enabled ? "" : " entry-row--off"}${dragging ? " entry-row--dragging" : ""}${weighted ? " entry-row--weighted" : ""}`}
       data-testid="entry-row"
       data-entry-id={entry.id}
@@ -141,6 +160,7 @@ export const EntryRow = memo(function EntryRow({
         </button>
       )}
       <ColorSwatch
+        key={`colour-${entry.id}`}
         label={t("entries.colorFor", { entry: name })}
         color={entry.color ?? NO_COLOR}
         onColor={(color) => ops.updateEntryColor(wheelId, entry.id, color)}
@@ -164,6 +184,7 @@ export const EntryRow = memo(function EntryRow({
             onChange={(e) => ops.updateEntryWeight(wheelId, entry.id, Number(e.target.value))}
           />
           <WeightField
+            key={`weight-${entry.id}`}
             weight={entry.weight}
             label={t("entries.weightFor", { entry: name })}
             onWeight={(w) => ops.updateEntryWeight(wheelId, entry.id, w)}
