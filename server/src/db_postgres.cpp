@@ -76,7 +76,9 @@ class PgConnection final : public Connection {
   const std::string& statement_name(std::string_view sql, int nparams) {
     std::string key(sql);
     if (auto it = prepared_.find(key); it != prepared_.end()) return it->second;
-    std::string name = "s" + std::to_string(prepared_.size());
+    // Built in two steps: GCC 12 misreads "s" + to_string as an overlapping copy (-Wrestrict).
+    std::string name = "s";
+    name += std::to_string(prepared_.size());
     PGresult* res = PQprepare(conn_, name.c_str(), key.c_str(), nparams, nullptr);
     check(res);
     PQclear(res);
