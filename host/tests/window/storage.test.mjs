@@ -57,3 +57,10 @@ test("an edit made just before the window closes is kept", async () => {
     await second.stop();
   }
 });
+
+// Closing waits for the page to be left, but a page stuck in a script never is.
+test("a page that never answers does not keep the program open", async () => {
+  const host = await Host.start(home);
+  await host.eval(`addEventListener("beforeunload", () => { for (;;); }); return true;`);
+  assert.deepEqual(await host.stop(), { code: 0, signal: null });
+});
