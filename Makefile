@@ -46,7 +46,8 @@ run:
 	  echo "No display found: the desktop window cannot open here. Run 'make site' and open http://127.0.0.1:4173 in a browser instead."; exit 1; \
 	fi
 	@$(MAKE) --no-print-directory build
-	@exec scripts/with-backend $(SERVER) $(SERVER_DATA) $(BACKEND_LISTEN) $(BUILD)/bin/turnaki
+	@BACKEND_SITE=$(WEB)/dist exec scripts/with-backend $(SERVER) $(SERVER_DATA) $(BACKEND_LISTEN) \
+	  $(BUILD)/bin/turnaki
 
 # Installs the program, its desktop entry, icons and AppStream metadata under
 # $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those files again.
