@@ -42,14 +42,33 @@ const entryCount = (wheelId: string) =>
   useWheelLibrary.getState().wheels.find((w) => w.id === wheelId)?.entries.length ?? 0;
 
 /** Entries built this many at a time, with the page given its turn in between. */
-const PREPARE_CHUNK = 10_000;
+const PREPARE_CHUNK = 5_000;
+
+/**
+ * Gives the page its turn: the platform's task yield where it has one, else a message to
+ * ourselves (nested timeouts are held back 4 ms each, which 20 chunks would feel).
+ */
+function nextTask(): Promise<void> {
+  const scheduler = (globalThis as { scheduler?: { yield?: () => Promise<void> } }).scheduler;
+  if (typeof scheduler?.yield === "function") return scheduler.yield();
+  if (typeof MessageChannel !== "function") return new Promise((resume) => setTimeout(resume, 0));
+  return new Promise((resume) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resume();
+    };
+    channel.port2.postMessage(null);
+  });
+}
 
 /** New entries for the lines, built in chunks so a very large file never holds the page. */
 async function prepareEntries({ texts: lines, ids }: EntryTexts, firstPosition: number) {
   const now = nowIso();
   const entries: WheelEntry[] = [];
   for (let i = 0; i < lines.length; i += PREPARE_CHUNK) {
-    if (i > 0) await new Promise((resume) => setTimeout(resume, 0));
+    // The file's texts arrive in one task; the entries are built in the ones after it.
+    await nextTask();
     const chunkIds =
       ids === undefined
         ? undefined
