@@ -9,6 +9,10 @@ import type { CDPSession, Page } from "playwright-core";
 import { preview } from "vite";
 import { launchChromium } from "../e2e/support/chromium";
 
+// PANELS_TRACE=1 also records a Chromium performance trace of the import and prints its longest
+// main-thread tasks with what each spent its time on; PANELS_DIST serves another build (an
+// unminified one, `vite build --minify false --outDir <dir>`, names the functions in a profile).
+const TRACE = process.env.PANELS_TRACE === "1";
 const BUDGET_MS = 1000 / 60;
 const SCROLL_MS = 3000;
 const IMPORT_GOAL_MS = 1000;
@@ -78,8 +82,65 @@ async function scrollDetails(
   return { ...run, busyPerFrame: busy / Math.max(1, run.intervals.length) };
 }
 
+interface TraceEvent {
+  readonly name: string;
+  readonly ph: string;
+  readonly pid: number;
+  readonly tid: number;
+  readonly ts: number;
+  readonly dur?: number;
+  readonly args?: { readonly name?: string };
+}
+
+/** Starts a performance trace on the page; the answer stops it and returns its events. */
+async function startTrace(cdp: CDPSession): Promise<() => Promise<TraceEvent[]>> {
+  const events: TraceEvent[] = [];
+  cdp.on("Tracing.dataCollected", (e) => events.push(...(e.value as unknown as TraceEvent[])));
+  await cdp.send("Tracing.start", {
+    categories: "devtools.timeline,disabled-by-default-devtools.timeline",
+    transferMode: "ReportEvents",
+  });
+  return async () => {
+    const done = new Promise((resolve) => cdp.once("Tracing.tracingComplete", resolve));
+    await cdp.send("Tracing.end");
+    await done;
+    return events;
+  };
+}
+
+/** The longest tasks of the page's main thread, each with the events that filled it. */
+function longestTasks(events: readonly TraceEvent[], count: number): string[] {
+  const main = events.find((e) => e.name === "thread_name" && e.args?.name === "CrRendererMain");
+  const mine = events.filter(
+    (e) => main && e.pid === main.pid && e.tid === main.tid && e.ph === "X" && e.dur,
+  );
+  const start = Math.min(...mine.map((e) => e.ts));
+  return mine
+    .filter((e) => e.name === "RunTask")
+    .sort((a, b) => (b.dur ?? 0) - (a.dur ?? 0))
+    .slice(0, count)
+    .sort((a, b) => a.ts - b.ts)
+    .map((task) => {
+      const end = task.ts + (task.dur ?? 0);
+      const parts = new Map<string, number>();
+      for (const e of mine) {
+        if (e === task || e.ts < task.ts || e.ts + (e.dur ?? 0) > end) continue;
+        if (e.name.startsWith("V8.GC_") || e.name.startsWith("ThreadController")) continue;
+        parts.set(e.name, (parts.get(e.name) ?? 0) + (e.dur ?? 0) / 1000);
+      }
+      const top = [...parts]
+        .sort((a, b) => b[1] - a[1])
+        .slice(0, 5)
+        .map(([name, ms]) => `${name} ${ms.toFixed(0)}`)
+        .join(", ");
+      return `  at ${((task.ts - start) / 1000).toFixed(0).padStart(5)} ms  ${((task.dur ?? 0) / 1000).toFixed(0).padStart(4)} ms  ${top}`;
+    });
+}
+
 /** Imports a 100,000-line CSV through "CSV or Excel"; answers the time and the longest task. */
-async function importCsv(page: Page): Promise<{ ms: number; longest: number; tasks: number }> {
+async function importCsv(
+  page: Page,
+): Promise<{ ms: number; longest: number; tasks: number; trace: string[] }> {
   // The file is made in the page first and handed over as a file picker would, so building the
   // test file is not measured as the import's own work.
   await page.evaluate(() => {
@@ -89,6 +150,8 @@ async function importCsv(page: Page): Promise<{ ms: number; longest: number; tas
     });
   });
   await page.waitForTimeout(500);
+  const cdp = TRACE ? await page.context().newCDPSession(page) : null;
+  const stopTrace = cdp ? await startTrace(cdp) : null;
   await page.evaluate(() => {
     const w = window as unknown as { __tasks: number[]; __t0: number; __file: File };
     w.__tasks = [];
@@ -110,7 +173,9 @@ async function importCsv(page: Page): Promise<{ ms: number; longest: number; tas
   );
   await page.waitForTimeout(1000);
   const tasks = await page.evaluate(() => (window as unknown as { __tasks: number[] }).__tasks);
-  return { ms, longest: Math.max(0, ...tasks), tasks: tasks.length };
+  const trace = stopTrace ? longestTasks(await stopTrace(), 10) : [];
+  await cdp?.detach();
+  return { ms, longest: Math.max(0, ...tasks), tasks: tasks.length, trace };
 }
 
 async function main(): Promise<void> {
@@ -120,6 +185,7 @@ async function main(): Promise<void> {
   const server = await preview({
     root: webDir,
     logLevel: "warn",
+    ...(process.env.PANELS_DIST ? { build: { outDir: process.env.PANELS_DIST } } : {}),
     preview: { host: "127.0.0.1", port: 0, strictPort: false, open: false },
   });
   const base = server.resolvedUrls?.local[0] ?? "";
@@ -168,6 +234,10 @@ async function main(): Promise<void> {
         `${imported.tasks}`.padEnd(16) +
         `${(imported.ms / IMPORT_GOAL_MS).toFixed(2)}  ${importOk ? "within goal" : "OVER goal"}`,
     );
+    if (imported.trace.length > 0) {
+      console.log("  longest main-thread tasks of the import (trace):");
+      for (const line of imported.trace) console.log(line);
+    }
   } finally {
     await browser.close();
     await server.close();

@@ -178,8 +178,9 @@ describe("DeferredStorage", () => {
     });
     deferred.flush();
     expect(slim).toHaveBeenCalledTimes(1);
-    // The text, again after removing the key, again after reclaiming; then the old copy back.
-    expect(attempts).toEqual(["x".repeat(100), "x".repeat(100), "x".repeat(100), "old"]);
+    // The text, again after removing the key (reclaiming frees nothing here, so no third try);
+    // then the old copy back.
+    expect(attempts).toEqual(["x".repeat(100), "x".repeat(100), "old"]);
     expect(backing.getItem("k")).toBe("old");
   });
 

@@ -110,9 +110,8 @@ export function quotaSafeWrite(
     previous = null;
   }
   let lastError: unknown;
-  const attempt = (value: string, reclaimFirst: boolean): boolean => {
+  const attempt = (value: string): boolean => {
     try {
-      if (reclaimFirst) reclaimLocalStorage(storage);
       storage.removeItem(key);
       storage.setItem(key, value);
       return true;
@@ -121,11 +120,13 @@ export function quotaSafeWrite(
       return false;
     }
   };
-  if (attempt(text, false)) return "ok";
-  if (attempt(text, true)) return "ok";
+  if (attempt(text)) return "ok";
+  // When reclaiming frees nothing, storing the same text again would fail as it just did (for a
+  // library of many megabytes each try costs the page a copy of it).
+  if (reclaimLocalStorage(storage) && attempt(text)) return "ok";
   // A slim form equal to the text has already failed above: trying it again cannot succeed.
   const slimmed = slim(text);
-  if (slimmed !== text && attempt(slimmed, false)) return "slimmed";
+  if (slimmed !== text && attempt(slimmed)) return "slimmed";
   if (previous !== null) {
     try {
       storage.setItem(key, previous);
