@@ -131,3 +131,48 @@ describe("two devices of one account", () => {
     await b.context.close();
   });
 });
+
+describe("a first save", () => {
+  it("made again after a reload that lost its answer leaves one cloud copy", async () => {
+    const session = await confirmedAccount(site, "reload");
+    const d = await device(session);
+    // The wheel's first save reaches the backend, but its answer is lost on the way back.
+    let reached: () => void = () => undefined;
+    const saved = new Promise<void>((resolve) => (reached = resolve));
+    await d.page.route("**/rest/v1/saved_items**", async (route) => {
+      const request = route.request();
+      if (request.method() !== "POST" || !request.postData()?.includes('"type":"wheel"')) {
+        return route.fallback();
+      }
+      await route.fetch();
+      await route.abort("connectionreset");
+      reached();
+    });
+    await d.page.goto(new URL("/wheelspin", site.url).href);
+    await typeEntries(d.page, ["Amy", "Ben"]);
+    await saved;
+    await d.page.unrouteAll({ behavior: "wait" });
+    const rows = async () => {
+      const { data } = await session.sb.from("saved_items").select("id").eq("type", "wheel");
+      return (data ?? []).map((r) => r.id as string);
+    };
+    const landed = await rows();
+    expect(landed).toHaveLength(1);
+
+    await d.page.reload();
+    await d.page.locator('.sync-badge[data-status="synced"]').waitFor({ timeout: 30_000 });
+    expect(await rows()).toEqual(landed);
+    // The wheel on the device is linked to the item its first save made.
+    const storedCloudIds = () =>
+      d.page.evaluate(() => {
+        const text = localStorage.getItem("turnaki:v12");
+        const state = text
+          ? (JSON.parse(text) as { state: { wheels: StoredWheel[] } }).state
+          : null;
+        return (state?.wheels ?? []).map((w) => w.cloudId);
+      });
+    await expect.poll(storedCloudIds, { timeout: 10_000 }).toEqual(landed);
+    expect(await rows()).toEqual(landed);
+    await d.context.close();
+  });
+});

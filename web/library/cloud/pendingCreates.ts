@@ -15,6 +15,8 @@ export interface PendingCreates {
   renew(key: string): string;
   /** Forgets the keys' ids once their items are linked. */
   clear(keys: readonly string[]): void;
+  /** Every remembered [sync key, id]. */
+  entries(): [string, string][];
 }
 
 /** A version 4 UUID: the backend keeps a chosen id only in that form. */
@@ -63,6 +65,7 @@ function pendingCreates(
       });
       return id;
     },
+    entries: () => Object.entries(load()),
     clear(keys) {
       const known = load();
       if (!keys.some((key) => key in known)) return;

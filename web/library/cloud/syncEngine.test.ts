@@ -34,7 +34,8 @@ function memoryTool(kind: DocumentKind) {
     createdAt: d.createdAt,
     updatedAt: d.updatedAt,
     hasContent: d.body !== "",
-    config: () => ({ title: d.title, body: d.body }),
+    // Shaped like a wheel record, so the sign-in import accepts what went up.
+    config: () => ({ title: d.title, body: d.body, entries: [] }),
     ...(d.cloudId ? { cloudId: d.cloudId } : {}),
     ...(d.cloudSyncedAt ? { cloudSyncedAt: d.cloudSyncedAt } : {}),
     ...(d.cloudUpdatedAt ? { cloudUpdatedAt: d.cloudUpdatedAt } : {}),
@@ -242,7 +243,7 @@ describe("sending one document", () => {
     wheels.edit("w1", "Amy");
     await engine.syncDocument("wheel", "w1", { quiet: true });
     expect(cloud.items.size).toBe(1);
-    expect(cloud.items.get(w.cloudId!)!.config).toEqual({ title: "w1", body: "Amy" });
+    expect(cloud.items.get(w.cloudId!)!.config).toMatchObject({ title: "w1", body: "Amy" });
     expect(notices).toEqual(["sync.savedToCloud"]);
   });
 
@@ -275,7 +276,7 @@ describe("sending one document", () => {
       "createItems",
       "syncItem",
     ]);
-    expect([...cloud.items.values()][0]!.config).toEqual({ title: "w1", body: "second" });
+    expect([...cloud.items.values()][0]!.config).toMatchObject({ title: "w1", body: "second" });
     expect(engine.state.getState().syncing.size).toBe(0);
   });
 
@@ -288,7 +289,7 @@ describe("sending one document", () => {
     await engine.syncDocument("wheel", "w1");
     const second = wheels.get("w1")!.cloudId!;
     expect(second).not.toBe(first);
-    expect(cloud.items.get(second)!.config).toEqual({ title: "w1", body: "changed" });
+    expect(cloud.items.get(second)!.config).toMatchObject({ title: "w1", body: "changed" });
   });
 
   it("marks a failure, keeps the document dirty and clears the mark at the next attempt", async () => {
@@ -355,6 +356,8 @@ describe("first saves", () => {
     reload();
     if (fault === "lost-edited") cloud.editElsewhere(landed[0]!, { body: "other device" });
     wheels.edit("w1", "edited after reload");
+    // The page starts again signed in: the account's items come down first.
+    await engine.importAtSignIn();
     if (via === "flush") await engine.flush();
     else await engine.syncDocument("wheel", "w1");
     await engine.flush(); // a conflicted copy goes up as its own item
@@ -365,6 +368,8 @@ describe("first saves", () => {
     expect(w.body).toBe(finalBody);
     expect(engine.state.getState().failed.size).toBe(0);
     if (itemCount === 2) expect(wheels.get("w1-copy")!.body).toBe("edited after reload");
+    // Nothing else on the device holds the item.
+    expect(wheels.all().filter((d) => d.cloudId === w.cloudId)).toHaveLength(1);
   });
 
   it("chooses another id when the remembered one is someone else's", async () => {
@@ -400,7 +405,7 @@ describe("first saves", () => {
     expect(cloud.calls.filter((c) => c === "insertVersions")).toHaveLength(3);
     expect(cloud.items.size).toBe(120);
     for (const doc of wheels.all()) {
-      expect(cloud.items.get(doc.cloudId!)!.config).toEqual({ title: doc.id, body: doc.body });
+      expect(cloud.items.get(doc.cloudId!)!.config).toMatchObject({ title: doc.id, body: doc.body });
       expect(doc.cloudSyncedAt).toBe(doc.updatedAt);
     }
     expect(cloud.versions).toHaveLength(120);
@@ -592,6 +597,8 @@ describe("import at sign-in", () => {
     cloud.failNext();
     await engine.importAtSignIn();
     await engine.importAtSignIn();
-    expect(wheels.all()).toHaveLength(5);
+    // The double lists every item whoever owns it: the next account gets all three wheels,
+    // the one uploaded from here included.
+    expect(wheels.all()).toHaveLength(6);
   });
 });

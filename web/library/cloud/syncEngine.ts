@@ -411,6 +411,13 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
       return;
     }
     const dismissed = new Set(deps.dismissed());
+    // An item made by a first save whose answer was lost belongs to the document that sent it,
+    // which links it at its next send: imported, it would be a second copy on this device.
+    for (const [key, id] of pendingIds.entries()) {
+      const split = key.indexOf(":");
+      const kind = (split < 0 ? key : key.slice(0, split)) as DocumentKind;
+      if (adapterOf(kind)?.document(split < 0 ? kind : key.slice(split + 1))) dismissed.add(id);
+    }
     const byKind = new Map<DocumentKind, CloudItem[]>();
     for (const item of items) {
       if (dismissed.has(item.id) || item.type === "team") continue;
