@@ -71,7 +71,8 @@ void deliver_mail(const Config& cfg, const std::string& to, const std::string& s
     if (!curl) throw std::runtime_error("mail: cannot start libcurl");
     Upload up{message};
     curl_slist* rcpt = curl_slist_append(nullptr, ("<" + to + ">").c_str());
-    const std::string from = "<" + address_only(cfg.mail_from) + ">";
+    // Appended, not "<" + ...: GCC 12 misreads the insert at the front as an overlapping copy.
+    const std::string from = std::string("<").append(address_only(cfg.mail_from)).append(">");
     curl_easy_setopt(curl, CURLOPT_URL, cfg.smtp_url.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
