@@ -304,3 +304,23 @@ test("deletes the account from the window through the backend", async () => {
   assert.deepEqual(await storedSession(), []);
   assert.equal((await backend.user(id)).status, 404);
 });
+
+test("with the backend unreachable, Google sign-in says so and the window stays on the form", async () => {
+  await click("[data-testid=rail-account]");
+  await eventually("the Google button", () =>
+    present("button", "Continue with Google"),
+  );
+  await backend.stop();
+  await click("button", "Continue with Google");
+  const alert = await eventually(
+    "the form's alert",
+    async () => (await lines()).alert,
+  );
+  assert.equal(alert, "You're offline. Connect to the internet and try again.");
+  assert.equal(
+    await host.eval(
+      `return location.origin + location.pathname.replace(/^\\/en-gb/, "")`,
+    ),
+    `${origin}/login`,
+  );
+});

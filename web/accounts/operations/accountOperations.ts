@@ -60,9 +60,20 @@ export async function sendMagicLink(email: string): Promise<void> {
   if (error) throw error;
 }
 
+/**
+ * The page leaves for the backend and Google only when the backend answers: otherwise it would
+ * land on the engine's error page, which the desktop window (no Back button) cannot leave. A
+ * failure is shown on the form like any other (no connection reads as offline).
+ */
+async function checkBackendReachable(probe: typeof fetch): Promise<void> {
+  const response = await probe(`${BACKEND_SETTINGS.url}/auth/v1/health`, { cache: "no-store" });
+  if (!response.ok) throw new AccountError("auth.errorGeneric");
+}
+
 /** Leaves for Google; the page returns to the callback address (inside the desktop window too). */
-export async function signInWithGoogle(): Promise<void> {
+export async function signInWithGoogle(probe: typeof fetch = fetch): Promise<void> {
   const client = await requireClient();
+  await checkBackendReachable(probe);
   const { error } = await client.auth.signInWithOAuth({
     provider: "google",
     options: { redirectTo: authRedirectTo() },
