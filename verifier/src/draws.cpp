@@ -86,7 +86,9 @@ void drawWinnersWith(const HmacSha256* key, ByteView witness, const std::vector<
   const double results = options.allowRepeats ? count : std::min(count, double(pool.size()));
   winners.reserve(
       static_cast<std::size_t>(std::min(results, double(std::max<std::size_t>(pool.size(), 16)))));
-  DrawStream stream(key ? *key : DrawStream::keyOf(witness), kWinnersDomain);
+  std::optional<HmacSha256> built;
+  if (!key) key = &built.emplace(DrawStream::keyOf(witness));
+  DrawStream stream(*key, kWinnersDomain);
 
   if (!options.weighted && options.allowRepeats) {
     // Every scaled weight is 1: the weighted pick reduces to nextBelow over the pool size.

@@ -75,13 +75,17 @@ HmacSha256::HmacSha256(ByteView key) {
   } else if (!key.empty()) {
     std::memcpy(padded.data(), key.data(), key.size());
   }
+  // Each pad is one whole block: compressed straight into its state, which then counts the 64
+  // bytes hashed so far (as SHA256_Update would) for the general mac().
   std::array<std::uint8_t, kBlock> pad{};
   for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x36;
   SHA256_Init(&inner_);
-  SHA256_Update(&inner_, pad.data(), kBlock);
+  SHA256_Transform(&inner_, pad.data());
+  inner_.Nl = kBlock * 8;
   for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x5c;
   SHA256_Init(&outer_);
-  SHA256_Update(&outer_, pad.data(), kBlock);
+  SHA256_Transform(&outer_, pad.data());
+  outer_.Nl = kBlock * 8;
   // No cleansing of the pads: the key is a draw's witness, which its record publishes.
   padLastBlock(outerBlock_.data(), 32, 64 + 32);
   compressions += 2;

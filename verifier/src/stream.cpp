@@ -17,9 +17,15 @@ HmacSha256 DrawStream::keyOf(ByteView witness) {
 }
 
 DrawStream::DrawStream(ByteView witness, std::string_view domain)
-    : DrawStream(keyOf(witness), domain) {}
+    : ownKey_(keyOf(witness)), key_(&*ownKey_) {
+  setDomain(domain);
+}
 
-DrawStream::DrawStream(const HmacSha256& key, std::string_view domain) : key_(key) {
+DrawStream::DrawStream(const HmacSha256& key, std::string_view domain) : key_(&key) {
+  setDomain(domain);
+}
+
+void DrawStream::setDomain(std::string_view domain) {
   // Domains are fixed ASCII names: only a lone surrogate would need the encoded copy.
   std::string encoded;
   if (hasLoneSurrogate(domain)) encoded = utf8Encode(domain);
@@ -41,7 +47,7 @@ void DrawStream::advance() {
   message[n - 3] = static_cast<std::uint8_t>(counter_ >> 16);
   message[n - 2] = static_cast<std::uint8_t>(counter_ >> 8);
   message[n - 1] = static_cast<std::uint8_t>(counter_);
-  block_ = message_.empty() ? key_.macOfPaddedBlock(message) : key_.mac(ByteView(message, n));
+  block_ = message_.empty() ? key_->macOfPaddedBlock(message) : key_->mac(ByteView(message, n));
   offset_ = 0;
   ++counter_;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@ inline constexpr double kMaxSafeInteger = 9007199254740991.0;
 class DrawStream {
  public:
   DrawStream(ByteView witness, std::string_view domain);
-  // A stream on a witness's key built beforehand (see keyOf).
+  // A stream on a witness's key built beforehand (see keyOf), which must outlive the stream.
   DrawStream(const HmacSha256& key, std::string_view domain);
   DrawStream(const DrawStream&) = delete;
   DrawStream& operator=(const DrawStream&) = delete;
@@ -52,8 +53,10 @@ class DrawStream {
 
  private:
   void advance();
+  void setDomain(std::string_view domain);
 
-  HmacSha256 key_;
+  std::optional<HmacSha256> ownKey_;  // when built from the witness here
+  const HmacSha256* key_;
   std::vector<std::uint8_t> message_;  // domain bytes followed by the 4-byte counter, when long
   // The same for domains up to 51 bytes, laid out as the inner hash's last block (padding and
   // length included), so that only the counter changes from block to block.
