@@ -1,6 +1,8 @@
 // Accounts inside the desktop window: a real turnaki-server on the backend address the front end
-// was built with, the sign-in screens driven in the window, a wheel synced to the server's
-// database, the session kept across a restart, and sign-out.
+// was built with and the sign-in screens driven in the window, from sign-up to deletion: the
+// mailed link, password and Google sign-in, a wheel synced to the server's database (also an edit
+// made as the program closes), the session kept across a restart, the profile photo, sign-out,
+// and Google sign-in with the backend gone.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import { after, before, test } from "node:test";
