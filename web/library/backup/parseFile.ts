@@ -120,7 +120,10 @@ export function entryTextLines(lists: readonly ImportedList[]): string {
   const out: string[] = [];
   for (const list of lists) {
     for (const entry of list.entries) {
-      const text = entry.text.replace(/\s*[\r\n]+\s*/g, " ").trim();
+      const raw = entry.text;
+      // Most cells hold no line break: the pattern only runs where one is.
+      const broken = raw.includes("\n") || raw.includes("\r");
+      const text = (broken ? raw.replace(/\s*[\r\n]+\s*/g, " ") : raw).trim();
       if (text !== "") out.push(text);
     }
   }

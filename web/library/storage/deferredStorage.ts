@@ -61,12 +61,17 @@ function textOf(pending: PendingSet): string {
   return finishBuild(pending, text);
 }
 
-/** Builds queued sliced texts until `deadline`; true when every one is built. */
+/**
+ * Builds queued sliced texts until `deadline`; true when every one was built already, so the
+ * write that follows has a task of its own.
+ */
 function buildUntil(queue: ReadonlyMap<string, Pending>, deadline: number): boolean {
+  let built = true;
   for (const pending of queue.values()) {
     if (pending.op !== "set" || pending.built !== undefined) continue;
     const source = pending.text;
     if (typeof source !== "object") continue;
+    built = false;
     const steps = (pending.steps ??= source.build());
     for (;;) {
       const step = steps.next();
@@ -78,7 +83,7 @@ function buildUntil(queue: ReadonlyMap<string, Pending>, deadline: number): bool
       if (clock() >= deadline) return false;
     }
   }
-  return true;
+  return built;
 }
 
 export interface DeferredStorageOptions {

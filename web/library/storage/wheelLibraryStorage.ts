@@ -59,10 +59,12 @@ function* storedWheelSteps(wheel: object): Generator<void, string, void> {
     }
     const shell = JSON.stringify({ ...storedWheel(wheel), entries: ENTRIES_MARK });
     const at = shell.indexOf(MARKED_ENTRIES);
-    text =
-      shell.slice(0, at) +
-      `"entries":[${parts.join(",")}]` +
-      shell.slice(at + MARKED_ENTRIES.length);
+    yield;
+    // Joined as one flat text in a step of its own: the write then copies it as it stands.
+    const pieces = [shell.slice(0, at) + '"entries":['];
+    parts.forEach((part, i) => pieces.push(i === 0 ? part : "," + part));
+    pieces.push("]" + shell.slice(at + MARKED_ENTRIES.length));
+    text = pieces.join("");
   }
   wheelTexts.set(wheel, text);
   return text;
@@ -83,7 +85,11 @@ function envelope(state: StoredWheelLibrary, wheels: readonly string[]): string 
     multiView: state.multiView,
     spinMode: state.spinMode,
   });
-  return `{"state":{"wheels":[${wheels.join(",")}],${rest.slice(1)},"version":${WHEEL_LIBRARY_VERSION}}`;
+  // One flat text (a join, not a chain of concatenations), so no write has to flatten it.
+  const pieces = ['{"state":{"wheels":['];
+  wheels.forEach((wheel, i) => pieces.push(i === 0 ? wheel : "," + wheel));
+  pieces.push(`],${rest.slice(1)},"version":${WHEEL_LIBRARY_VERSION}}`);
+  return pieces.join("");
 }
 
 /** The envelope text of `turnaki:v12`, each wheel's history trimmed to what is kept. */
