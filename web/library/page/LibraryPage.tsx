@@ -56,6 +56,21 @@ function useDocuments(): readonly SyncDocument[] {
   return docs;
 }
 
+/** Cards drawn in the first frame, then added each frame after: a long library never blocks. */
+const FIRST_CARDS = 48;
+const MORE_CARDS_PER_FRAME = 96;
+
+/** How many of `total` cards to draw now; grows a frame at a time until all are drawn. */
+function useDrawnCount(total: number): number {
+  const [drawn, setDrawn] = useState(FIRST_CARDS);
+  useEffect(() => {
+    if (drawn >= total) return;
+    const frame = requestAnimationFrame(() => setDrawn((n) => n + MORE_CARDS_PER_FRAME));
+    return () => cancelAnimationFrame(frame);
+  }, [drawn, total]);
+  return drawn;
+}
+
 const CHIPS: readonly (readonly [TypeChip, string])[] = [
   ["all", "library.all"],
   ["wheel", "library.type.wheel"],
@@ -106,6 +121,7 @@ export function LibraryPage() {
     };
   }, [locale]);
   const shown = filterCards(cards, { archived, chip, query, sort, locale }, titleOf);
+  const drawn = useDrawnCount(shown.length);
   const local = cards.filter((c) => c.source === "local");
   const synced = local.filter((c) => c.syncState === "synced").length;
   const unsaved = local.filter((c) => c.syncState === "pending").length;
@@ -279,7 +295,7 @@ export function LibraryPage() {
         <p className="library-page__empty">{t("library.empty")}</p>
       ) : (
         <ul className="library-grid">
-          {shown.map((card) => (
+          {shown.slice(0, drawn).map((card) => (
             <CardView
               key={card.key}
               card={card}
