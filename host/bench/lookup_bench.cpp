@@ -84,8 +84,8 @@ int main() {
   std::printf("| request resolution (page paths) | %.0f ns/request | < 2000 ns |\n", resolve_ns);
   std::printf("| unknown path to start page | %.0f ns/request | < 2000 ns |\n", miss_ns);
   std::printf("| decompress the largest asset (%.*s, %zu KiB) | %.2f ms | |\n",
-              static_cast<int>(largest.key.size()), largest.key.data(), largest.size / 1024,
-              largest_ns / 1e6);
+              static_cast<int>(largest.key.size()), largest.key.data(),
+              static_cast<std::size_t>(largest.size / 1024), largest_ns / 1e6);
   std::printf("| decompress every asset once (%zu KiB) | %.2f ms | |\n", total_bytes / 1024,
               all_ns / 1e6);
   return found > 0 ? 0 : 1;
