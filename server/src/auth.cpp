@@ -771,7 +771,18 @@ Response authorize(App& app, Request& req) {
   if (provider != "google")
     return auth_error(400, "validation_failed", "Unsupported provider: provider is not enabled");
   const Provider p = discover(app);
-  if (!p.error.empty()) return auth_error(400, "validation_failed", p.error);
+  if (!p.error.empty()) {
+    // A browser sent here by the sign-in page goes back to it with the error, as from the
+    // provider's return: a window without a Back button (the desktop program's) would be left on
+    // this answer. A request without a return address gets the error itself.
+    const std::string asked = req.param("redirect_to").value_or("");
+    if (!asked.empty() && app.redirect_allowed(asked))
+      return redirect(with_fragment(asked,
+                                    "error=server_error&error_code=provider_unavailable&"
+                                    "error_description=" +
+                                        url_encode(p.error)));
+    return auth_error(400, "validation_failed", p.error);
+  }
   const std::string state = random_hex(24);
   const std::string nonce = random_hex(16);
   const std::string redirect_to = redirect_target(app, req.param("redirect_to").value_or(""));

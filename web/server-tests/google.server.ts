@@ -105,6 +105,39 @@ describe("Google sign-in", () => {
     expect(landed.get("access_token")).toBeNull();
   });
 
+  it("sends a browser back to its callback with the error when the provider cannot be reached", async () => {
+    const gone = await startFakeOidc();
+    gone.close();
+    const stranded = await startServer({
+      args: ["--site-url", SITE, ...gone.serverArgs],
+      env: gone.serverEnv,
+    });
+    try {
+      const authorize = `${stranded.url}/auth/v1/authorize?provider=google`;
+      const back = await fetch(`${authorize}&redirect_to=${encodeURIComponent(CALLBACK)}`, {
+        redirect: "manual",
+      });
+      const landed = new URL(back.headers.get("location") ?? "");
+      expect(`${landed.origin}${landed.pathname}`).toBe(CALLBACK);
+      expect(Object.fromEntries(fragmentParams(landed))).toEqual({
+        error: "server_error",
+        error_code: "provider_unavailable",
+        error_description: "The sign-in provider could not be reached",
+      });
+      // Without a return address (or with one it may not use) the error is the answer itself.
+      for (const query of [
+        "",
+        `&redirect_to=${encodeURIComponent("https://elsewhere.example/")}`,
+      ]) {
+        const res = await fetch(`${authorize}${query}`, { redirect: "manual" });
+        expect(res.status).toBe(400);
+        expect((await res.json()).msg).toBe("The sign-in provider could not be reached");
+      }
+    } finally {
+      await stranded.stop();
+    }
+  });
+
   it("says the provider is not enabled on a server without one", async () => {
     const plain = await startServer();
     try {

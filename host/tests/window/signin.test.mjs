@@ -307,6 +307,27 @@ test("deletes the account from the window through the backend", async () => {
   assert.equal((await backend.user(id)).status, 404);
 });
 
+test("with Google unreachable, the window comes back to the callback page and on to sign-in", async () => {
+  await click("[data-testid=rail-account]");
+  await eventually("the Google button", () =>
+    present("button", "Continue with Google"),
+  );
+  google.close();
+  google = null;
+  await click("button", "Continue with Google");
+  await eventually("the callback's error in the window", () =>
+    present("h1, h2", "Link problem"),
+  );
+  assert.equal(
+    await host.eval(`return location.origin + location.pathname`),
+    `${origin}/auth/callback`,
+  );
+  await click("button, a", "Sign in");
+  await eventually("the sign-in form", () =>
+    present("button", "Continue with Google"),
+  );
+});
+
 test("with the backend unreachable, Google sign-in says so and the window stays on the form", async () => {
   await click("[data-testid=rail-account]");
   await eventually("the Google button", () =>
