@@ -61,17 +61,12 @@ function textOf(pending: PendingSet): string {
   return finishBuild(pending, text);
 }
 
-/**
- * Builds queued sliced texts until `deadline`; true when every one was built already, so the
- * write that follows has a task of its own.
- */
+/** Builds queued sliced texts until `deadline`; true when every one is built. */
 function buildUntil(queue: ReadonlyMap<string, Pending>, deadline: number): boolean {
-  let built = true;
   for (const pending of queue.values()) {
     if (pending.op !== "set" || pending.built !== undefined) continue;
     const source = pending.text;
     if (typeof source !== "object") continue;
-    built = false;
     const steps = (pending.steps ??= source.build());
     for (;;) {
       const step = steps.next();
@@ -83,7 +78,7 @@ function buildUntil(queue: ReadonlyMap<string, Pending>, deadline: number): bool
       if (clock() >= deadline) return false;
     }
   }
-  return built;
+  return true;
 }
 
 export interface DeferredStorageOptions {
@@ -182,7 +177,9 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
       flushScheduled = false;
       return;
     }
-    if (!buildUntil(queue, clock() + SLICE_BUDGET_MS)) {
+    const deadline = clock() + SLICE_BUDGET_MS;
+    // A build that used up the task's time leaves the write (a large text's copy) to the next.
+    if (!buildUntil(queue, deadline) || clock() >= deadline) {
       schedule(scheduledFlush);
       return;
     }
