@@ -114,6 +114,16 @@ describe("rail and home page", () => {
     expect(await page.getByTestId("entries-text").inputValue()).toBe("Alex\nSam\nJordan\nTaylor");
   }, 90_000);
 
+  test("an edit made just before going home is already in Jump back in", async () => {
+    const page = await openPage("/wheelspin");
+    const text = page.getByTestId("entries-text");
+    await text.fill("Ann\nBo\nCy");
+    await page.getByRole("link", { name: "Turnaki — Home" }).click();
+    await expect
+      .poll(() => page.getByTestId("home-recent").locator(".recent-card").first().textContent())
+      .toContain("3 entries");
+  });
+
   test("a saved Spin Sheet is there to jump back to, and its card opens that sheet", async () => {
     const sheet = (id: string, title: string, values: string, updatedAt: string) => ({
       id,

@@ -68,7 +68,12 @@ export {
 } from "./storage/wheelLibraryStorage";
 export { directKey, type DirectKey } from "./storage/directKey";
 export { reclaimDeviceStorage } from "./storage/reclaimDevice";
-export { startStudioStorage, studioWriters, type StudioStorage } from "./storage/studioStorage";
+export {
+  flushStudioWrites,
+  startStudioStorage,
+  studioWriters,
+  type StudioStorage,
+} from "./storage/studioStorage";
 export {
   uploadBackgroundImage,
   type BackgroundUploadKind,

@@ -36,6 +36,15 @@ export function studioWriters(backing: StorageLike | null = browserLocalStorage(
 }
 
 /**
+ * Writes what the studio's deferred writers still hold, for a page that reads the stored keys
+ * itself (the home page, opened moments after an edit). Nothing to do before the studio started.
+ */
+export function flushStudioWrites(): void {
+  writers?.wheelLibrary.flush();
+  writers?.appearance.flush();
+}
+
+/**
  * Prepares the device's storage as the studio starts: legacy keys go, room is reclaimed, failed
  * saves become toasts, and the first save that only fitted slimmed reclaims once more. Runs
  * once per page; later calls return the same writers.

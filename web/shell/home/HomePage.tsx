@@ -23,6 +23,7 @@ import {
   useI18n,
   useNavigation,
 } from "../../base";
+import { flushStudioWrites } from "../../library";
 import { BrandMark } from "../frame/BrandMark";
 import { leadingMajor } from "../notices/releaseSplash";
 import { useSplash } from "../notices/splashState";
@@ -221,7 +222,11 @@ export function HomePage() {
   const openSplash = useSplash((state) => state.open);
   const [panel, setPanel] = useState<"whatsNew" | "shortcuts" | undefined>(undefined);
   const closePanel = () => setPanel(undefined);
-  const work = useMemo(() => readSavedWork(readLocalStorage), []);
+  const work = useMemo(() => {
+    // An edit made just before coming home may still wait in the studio's deferred writer.
+    flushStudioWrites();
+    return readSavedWork(readLocalStorage);
+  }, []);
   const recent = recentItems(work);
   const saved = homeWheel(work);
   const stage = saved ?? {
