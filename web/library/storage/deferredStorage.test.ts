@@ -184,6 +184,21 @@ describe("DeferredStorage", () => {
     expect(backing.getItem("k")).toBe("old");
   });
 
+  it("counts a refused write as unsaved until a later write of that key succeeds", () => {
+    const backing = new QuotaStorage(40);
+    const deferred = createDeferredStorage({ backing, schedule: now, bindLifecycle: false });
+    const stop = onStorageError(() => undefined);
+    deferred.setItem("k", "x".repeat(100));
+    deferred.flush();
+    expect(deferred.hasPending()).toBe(false);
+    expect(deferred.hasUnsaved()).toBe(true);
+    deferred.setItem("k", "fits");
+    expect(deferred.hasUnsaved()).toBe(true);
+    deferred.flush();
+    expect(deferred.hasUnsaved()).toBe(false);
+    stop();
+  });
+
   it("accepts everything and stores nothing without backing storage", () => {
     const deferred = createDeferredStorage({ backing: null, schedule: now, bindLifecycle: false });
     deferred.setItem("k", "v");

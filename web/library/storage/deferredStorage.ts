@@ -106,6 +106,11 @@ export interface DeferredStorage {
   flush(): void;
   /** Whether anything waits to be written. */
   hasPending(): boolean;
+  /**
+   * Whether this writer holds anything the device does not: a queued operation, or a key whose
+   * last write failed (the stored copy is older than the page's).
+   */
+  hasUnsaved(): boolean;
 }
 
 /** Idle time with a one-second limit where the platform has it, else the next tick. */
@@ -133,6 +138,8 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
   const schedule = options.schedule ?? idleSchedule;
   const bindLifecycle = options.bindLifecycle ?? pageLifecycle;
   const queue = new Map<string, Pending>();
+  /** Keys whose last write failed; the next successful one clears them. */
+  const failed = new Set<string>();
   let timer: ReturnType<typeof setTimeout> | undefined;
   let flushScheduled = false;
   let lifecycleBound = false;
@@ -158,7 +165,9 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
           options.onRecovered?.(report);
           emitStorageRecovered(report);
         }
+        failed.delete(key);
       } catch (error) {
+        failed.add(key);
         const report = {
           key,
           operation: pending.op === "remove" ? "remove" : "set",
@@ -221,5 +230,6 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
     removeItem: (key) => enqueue(key, { op: "remove" }),
     flush,
     hasPending: () => queue.size > 0,
+    hasUnsaved: () => queue.size > 0 || failed.size > 0,
   };
 }

@@ -36,7 +36,7 @@ export function startStudio(): void {
   };
   setWheelLibraryPersistence(persistence);
   reload = () => setWheelLibraryPersistence(persistence);
-  followOtherWindows(() => library.deferred.hasPending());
+  followOtherWindows(() => library.deferred.hasUnsaved());
   appearanceStoreApi();
   installStudioEffects();
   watchLegacyBackgrounds();

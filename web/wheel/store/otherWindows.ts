@@ -15,8 +15,9 @@ export function setFollowingOtherWindows(on: boolean): void {
 /**
  * Another window of this browser (a second studio tab, the stream overlay recording a spin)
  * saved the wheel library. Without this, our older copy would be written over its work at our
- * next edit. We take its save whenever we have nothing unsaved of our own (then ours is newer
- * and is written as before); a spin under way holds the change until it has landed.
+ * next edit. We take its save whenever we have nothing unsaved of our own (a queued write, or
+ * one the device refused, as when a huge wheel does not fit: then ours is newer and is written
+ * as before); a spin under way holds the change until it has landed.
  * Returns the function that stops following.
  */
 export function followOtherWindows(hasUnsaved: () => boolean): () => void {
