@@ -123,7 +123,7 @@ test("a wheel too large for local storage is not saved, says so, and leaves the 
     .waitFor({ timeout: 20_000 });
   expect(await stored(page)).toBe(lastSaved);
   // The wheel stays as it is for this session, and small keys are still written.
-  expect(await page.textContent("[data-testid=entries-count]")).toContain("100004 total");
+  expect(await page.textContent("[data-testid=entries-count]")).toContain("100,004 total");
   await page.click("[data-testid=view-details]");
   expect(await page.evaluate(() => window.localStorage.getItem("turnaki:entries-view:v1"))).toBe(
     "details",

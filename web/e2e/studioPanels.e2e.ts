@@ -103,7 +103,7 @@ test("a large list is virtualised, without drag handles, with its note", async (
   await page.getByRole("button", { name: "Add bulk entries" }).click();
   await expect
     .poll(() => page.locator("[data-testid=entries-count]").textContent())
-    .toBe("10000 enabled / 10000 total.");
+    .toBe("10,000 enabled / 10,000 total.");
   expect(await page.locator("[data-testid=entries-large]").textContent()).toBe(
     "Large list: drag-and-drop is paused so editing stays smooth.",
   );
@@ -152,7 +152,7 @@ test("a large list is virtualised, without drag handles, with its note", async (
   await area.blur();
   await expect
     .poll(() => page.locator("[data-testid=entries-count]").textContent())
-    .toBe("10001 enabled / 10001 total.");
+    .toBe("10,001 enabled / 10,001 total.");
   await page.click("[data-testid=entries-page-previous]");
   expect((await area.inputValue()).split("\n").at(-1)).toBe("Name 1000");
   await page.click("[data-testid=entries-page-next]");

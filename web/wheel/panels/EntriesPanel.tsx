@@ -57,7 +57,7 @@ function ClearDialog({
 
 /** What is on the wheel: the counts, the list tools, and the list or details editor. */
 export function EntriesPanel({ wheel }: { readonly wheel: Wheel }) {
-  const { t, tp, locale } = useI18n();
+  const { t, tp, locale, formatNumber } = useI18n();
   const ops = useWheelLibrary.getState();
   const [view, setView] = useEntriesView();
   const [confirmClear, setConfirmClear] = useState(false);
@@ -81,8 +81,8 @@ export function EntriesPanel({ wheel }: { readonly wheel: Wheel }) {
         </h2>
         <span className="studio-muted" data-testid="entries-count">
           {t("entries.enabledTotal", {
-            enabled: eligibleCount(wheel),
-            total: wheel.entries.length,
+            enabled: formatNumber(eligibleCount(wheel)),
+            total: formatNumber(wheel.entries.length),
           })}
         </span>
         <button
