@@ -28,21 +28,29 @@ test("local storage survives a restart, kept in the per-user data folder", async
 // moment and saves them when the page is left, so closing must leave the page first.
 test("an edit made just before the window closes is kept", async () => {
   const first = await Host.start(home);
-  await first.eval(`
-    [...document.querySelectorAll("nav a")]
-      .find((a) => a.textContent.trim() === "Wheel Spin").click();
-    return true;`);
-  await eventually("the entries box", () =>
-    first.poll(`return !!document.querySelector("[data-testid=entries-text]")`),
-  );
-  await first.eval(`
-    const box = document.querySelector("[data-testid=entries-text]");
-    box.focus();
-    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")
-      .set.call(box, "Kept\\nBefore\\nClosing");
-    box.dispatchEvent(new Event("input", { bubbles: true }));
-    return true;`);
-  assert.deepEqual(await first.stop(), { code: 0, signal: null });
+  try {
+    await eventually("the rail's Wheel Spin link", () =>
+      first.poll(`
+        const link = [...document.querySelectorAll("nav a")]
+          .find((a) => a.textContent.trim() === "Wheel Spin");
+        link?.click();
+        return !!link;`),
+    );
+    await eventually("the entries box", () =>
+      first.poll(
+        `return !!document.querySelector("[data-testid=entries-text]")`,
+      ),
+    );
+    await first.eval(`
+      const box = document.querySelector("[data-testid=entries-text]");
+      box.focus();
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")
+        .set.call(box, "Kept\\nBefore\\nClosing");
+      box.dispatchEvent(new Event("input", { bubbles: true }));
+      return true;`);
+  } finally {
+    assert.deepEqual(await first.stop(), { code: 0, signal: null });
+  }
 
   const second = await Host.start(home);
   try {
