@@ -8,3 +8,4 @@ export * from "./slash";
 export * from "./understand";
 export * from "./context";
 export * from "./controllers";
+export * from "./warmUp";

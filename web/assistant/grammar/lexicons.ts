@@ -2,6 +2,7 @@
 // request to the English sentence the grammar reads; "{x}" is the payload (names or a title),
 // kept exactly as typed. Patterns are tried longest first.
 import type { QuilloLocale } from "../locales";
+import { perKey } from "../once";
 import { LEXICON_WORDS, wordPatterns, type Pattern } from "./lexiconWords";
 
 const LEXICONS: Partial<Record<QuilloLocale, readonly Pattern[]>> = {
@@ -143,35 +144,35 @@ const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
 const literal = (pattern: string) => pattern.replace(/\{[xy]\}/g, "").length;
 
-const COMPILED = new Map<QuilloLocale, [RegExp, string, string[]][]>();
-for (const locale of new Set([...Object.keys(LEXICONS), ...Object.keys(LEXICON_WORDS)])) {
-  const id = locale as QuilloLocale;
-  const words = LEXICON_WORDS[id];
-  const patterns = [...(LEXICONS[id] ?? []), ...(words ? wordPatterns(words) : [])];
-  const seen = new Set<string>();
-  COMPILED.set(
-    id,
-    patterns
-      .filter(([pattern]) => !seen.has(pattern) && Boolean(seen.add(pattern)))
-      // Longest fixed wording first: a whole phrase beats a verb with a payload.
-      .sort((a, b) => literal(b[0]) - literal(a[0]))
-      .map(([pattern, english]) => {
-        const slots = [...pattern.matchAll(/\{([xy])\}/g)].map((m) => m[1]!);
-        const source = pattern
-          .split(/\{[xy]\}/)
-          .map((part) => escape(part).replace(/ /g, "\\s*"))
-          .join("(.+?)");
-        return [new RegExp(`^${source}[\\s.!?。！？]*$`, "iu"), english, slots];
-      }),
-  );
+interface CompiledLexicon {
+  readonly patterns: readonly [RegExp, string, string[]][];
+  /** Every pattern in one, for a single pass over texts that match none. */
+  readonly any: RegExp;
 }
 
-const ANY_PATTERN = new Map<QuilloLocale, RegExp>(
-  [...COMPILED].map(([locale, patterns]) => [
-    locale,
-    new RegExp(patterns.map(([p]) => `(?:${p.source})`).join("|"), "iu"),
-  ]),
-);
+// Each language's patterns are compiled the first time a request in that language arrives.
+const compiledLexicon = perKey((locale: QuilloLocale): CompiledLexicon | null => {
+  const words = LEXICON_WORDS[locale];
+  const lexicon = LEXICONS[locale];
+  if (!lexicon && !words) return null;
+  const seen = new Set<string>();
+  const patterns = [...(lexicon ?? []), ...(words ? wordPatterns(words) : [])]
+    .filter(([pattern]) => !seen.has(pattern) && Boolean(seen.add(pattern)))
+    // Longest fixed wording first: a whole phrase beats a verb with a payload.
+    .sort((a, b) => literal(b[0]) - literal(a[0]))
+    .map(([pattern, english]): [RegExp, string, string[]] => {
+      const slots = [...pattern.matchAll(/\{([xy])\}/g)].map((m) => m[1]!);
+      const source = pattern
+        .split(/\{[xy]\}/)
+        .map((part) => escape(part).replace(/ /g, "\\s*"))
+        .join("(.+?)");
+      return [new RegExp(`^${source}[\\s.!?。！？]*$`, "iu"), english, slots];
+    });
+  return {
+    patterns,
+    any: new RegExp(patterns.map(([p]) => `(?:${p.source})`).join("|"), "iu"),
+  };
+});
 
 // Object particles and connectors that follow names in Japanese and Korean lists.
 const LIST_JOINERS: Partial<Record<QuilloLocale, RegExp>> = {
@@ -183,15 +184,20 @@ const LIST_JOINERS: Partial<Record<QuilloLocale, RegExp>> = {
 const LIST_WORD =
   /^(?:las |les |die |le |i |gli )?(?:entradas|nombres|entrées|entrees|noms|einträge|eintrage|namen|voci|nomi)\s*:?\s+/iu;
 
+/** Compiles one language's lexicon ahead of its first request. */
+export function prepareLexicon(locale: QuilloLocale): void {
+  compiledLexicon(locale);
+}
+
 /** The English sentence for a request in a language with a full lexicon, or null. */
 export function lexiconRewrite(text: string, locale: QuilloLocale): string | null {
-  const patterns = COMPILED.get(locale);
-  if (!patterns) return null;
+  const lexicon = compiledLexicon(locale);
+  if (!lexicon) return null;
   const t = text.trim();
   // One pass over the union first: most texts match none of the language's patterns.
-  if (!ANY_PATTERN.get(locale)!.test(t)) return null;
+  if (!lexicon.any.test(t)) return null;
   const joiner = LIST_JOINERS[locale];
-  for (const [pattern, english, slots] of patterns) {
+  for (const [pattern, english, slots] of lexicon.patterns) {
     const m = pattern.exec(t);
     if (!m) continue;
     const values: Record<string, string> = {};

@@ -2,6 +2,7 @@
 // asks for, how complex it is and what a plan must cover. Shared by the grammar and the models.
 import { allLexiconPatterns } from "../grammar/lexicons";
 import { PHRASES } from "../grammar/phrases";
+import { once } from "../once";
 import { fold, phraseRegExp } from "./text";
 
 export type ToolId =
@@ -32,14 +33,14 @@ const translatedNames = (tool: "wheel" | "slots" | "sheets" | "teams") =>
   Object.values(PHRASES).map((t) => t.tools[tool]);
 
 // Product names first: they are removed before the word search so "Spin Sheets" is no spin.
-const PRODUCT_NAMES: [ToolId, RegExp][] = [
+const PRODUCT_NAMES = once((): [ToolId, RegExp][] => [
   ["sheets", phraseRegExp(["spin sheets", "spin sheet", ...translatedNames("sheets")])],
   ["slots", phraseRegExp(["slot reels", "slot reel", ...translatedNames("slots")])],
   ["wheel", phraseRegExp(["wheel spin", ...translatedNames("wheel")])],
   ["teams", phraseRegExp(["team picker", ...translatedNames("teams")])],
-];
+]);
 
-const TOOL_WORDS: [ToolId, RegExp][] = [
+const TOOL_WORDS = once((): [ToolId, RegExp][] => [
   [
     "templates",
     phraseRegExp([
@@ -237,13 +238,12 @@ const TOOL_WORDS: [ToolId, RegExp][] = [
       "entries",
     ]),
   ],
-];
+]);
 
 /** Tools named in a text, in order of first mention, product names first. */
-const PRODUCT_NAMES_GLOBAL: [ToolId, RegExp][] = PRODUCT_NAMES.map(([tool, p]) => [
-  tool,
-  new RegExp(p.source, "gu"),
-]);
+const PRODUCT_NAMES_GLOBAL = once((): [ToolId, RegExp][] =>
+  PRODUCT_NAMES().map(([tool, p]) => [tool, new RegExp(p.source, "gu")]),
+);
 
 // One request asks the same questions of its text many times (each draw step, each clause):
 // small memos keep the answer for the last few hundred texts. Both functions are pure.
@@ -266,13 +266,13 @@ export function detectTools(text: string): ToolId[] {
 const toolsOf = memo<readonly ToolId[]>(512, (text) => {
   let rest = fold(text).replace(/[^\p{L}\p{N}\p{M}]+/gu, " ");
   const found: { tool: ToolId; at: number }[] = [];
-  for (const [tool, global] of PRODUCT_NAMES_GLOBAL) {
+  for (const [tool, global] of PRODUCT_NAMES_GLOBAL()) {
     rest = rest.replace(global, (match, offset: number) => {
       found.push({ tool, at: offset });
       return " ".repeat(match.length);
     });
   }
-  for (const [tool, pattern] of TOOL_WORDS) {
+  for (const [tool, pattern] of TOOL_WORDS()) {
     const m = pattern.exec(rest);
     if (m) found.push({ tool, at: m.index });
   }
@@ -287,18 +287,28 @@ const toolsOf = memo<readonly ToolId[]>(512, (text) => {
 /** Product names blanked out, so their words are never read as verbs. */
 export function withoutProductNames(text: string): string {
   // Only names of several words hide verbs ("Spin Sheets"); "Teams" stays a word.
-  return fold(text).replace(MULTI_WORD_NAMES, (m) => " ".repeat(m.length));
+  return fold(text).replace(MULTI_WORD_NAMES(), (m) => " ".repeat(m.length));
 }
 
-const MULTI_WORD_NAMES = new RegExp(
-  phraseRegExp(
-    ["spin sheets", "spin sheet", "slot reels", "slot reel", "wheel spin", "team picker"].concat(
-      (["wheel", "slots", "sheets", "teams"] as const).flatMap((t) =>
-        translatedNames(t).filter((n) => /\s|-/.test(n)),
-      ),
+const MULTI_WORD_NAMES = once(
+  () =>
+    new RegExp(
+      phraseRegExp(
+        [
+          "spin sheets",
+          "spin sheet",
+          "slot reels",
+          "slot reel",
+          "wheel spin",
+          "team picker",
+        ].concat(
+          (["wheel", "slots", "sheets", "teams"] as const).flatMap((t) =>
+            translatedNames(t).filter((n) => /\s|-/.test(n)),
+          ),
+        ),
+      ).source,
+      "gu",
     ),
-  ).source,
-  "gu",
 );
 
 const ACTION_VERBS = [
@@ -503,7 +513,7 @@ export type DrawType =
 const localePhrases = (pick: (t: (typeof PHRASES)["en-GB"]) => string[]) =>
   Object.values(PHRASES).flatMap(pick);
 
-const DRAW_PATTERNS: Record<DrawType, RegExp[]> = {
+const DRAW_PATTERNS = once((): Record<DrawType, RegExp[]> => ({
   spinWheel: [
     /\b(?:spin|spins|spinning|whirl|raffle)\b/,
     /\bpick (?:a|one|the|\d+|two|three|four|five) winners?\b/,
@@ -556,7 +566,7 @@ const DRAW_PATTERNS: Record<DrawType, RegExp[]> = {
   startLiveConfiguredSpin: [
     /\blive\b.*\bspin\b|\bspin\b.*\blive\b|\bstart the configured (?:draw|spin)\b/,
   ],
-};
+}));
 
 /** The draw types a text asks for, by pattern (product names removed first). */
 export function drawTypesAsked(text: string): DrawType[] {
@@ -566,7 +576,7 @@ export function drawTypesAsked(text: string): DrawType[] {
 const drawsOf = memo<readonly DrawType[]>(512, (text) => {
   const asked = drawPatternsIn(text);
   const lower = text.toLowerCase();
-  for (const [type, pattern] of LEXICON_DRAWS) {
+  for (const [type, pattern] of LEXICON_DRAWS()) {
     if (!asked.includes(type) && pattern.test(lower)) asked.push(type);
   }
   return asked;
@@ -574,10 +584,16 @@ const drawsOf = memo<readonly DrawType[]>(512, (text) => {
 
 // The fuller lexicons' phrases that ask for a draw ("elige tres ganadores"), one pattern per draw
 // type: a phrase asks for what its English sentence asks for.
-const LEXICON_DRAWS: readonly [DrawType, RegExp][] = (() => {
+const LEXICON_DRAWS = once((): readonly [DrawType, RegExp][] => {
   const byType = new Map<DrawType, string[]>();
+  // Over a thousand phrases share a few dozen English sentences: each is read once.
+  const typesOf = new Map<string, DrawType[]>();
   for (const [phrase, english] of allLexiconPatterns()) {
-    const types = drawPatternsIn(english.replace(/\{[xy]\}/g, "3"));
+    let types = typesOf.get(english);
+    if (!types) {
+      types = drawPatternsIn(english.replace(/\{[xy]\}/g, "3"));
+      typesOf.set(english, types);
+    }
     if (types.length === 0) continue;
     const source = phrase
       .toLowerCase()
@@ -587,13 +603,27 @@ const LEXICON_DRAWS: readonly [DrawType, RegExp][] = (() => {
     for (const type of types) byType.set(type, [...(byType.get(type) ?? []), source]);
   }
   return [...byType].map(([type, sources]) => [type, new RegExp(sources.join("|"), "u")]);
-})();
+});
+
+/** Compiles the tool and draw tables ahead of the first request. */
+export function prepareAnalysis(): void {
+  PRODUCT_NAMES_GLOBAL();
+  TOOL_WORDS();
+  MULTI_WORD_NAMES();
+  DRAW_PATTERNS();
+}
+
+/** Reads every lexicon's draw phrases ahead of the first request (needs the analysis tables). */
+export function prepareLexiconDraws(): void {
+  LEXICON_DRAWS();
+}
 
 function drawPatternsIn(text: string): DrawType[] {
   const t = moodForm(withoutProductNames(text));
   if (clauseMood(text) === "describing" && !/\b(?:and|then) spin\b/.test(t)) return [];
-  return (Object.keys(DRAW_PATTERNS) as DrawType[]).filter((type) =>
-    DRAW_PATTERNS[type].some((p) => p.test(t)),
+  const patterns = DRAW_PATTERNS();
+  return (Object.keys(patterns) as DrawType[]).filter((type) =>
+    patterns[type].some((p) => p.test(t)),
   );
 }
 

@@ -1,8 +1,9 @@
 // The safety guard: Quillo never forces, rigs, predicts, seeds or excludes a result, and never
 // announces one that did not happen. Checked before anything else reads a request.
-import { ANY_LANGUAGE_TRIGGER, LANGUAGE_GUARDS } from "./guardLanguages";
+import { LANGUAGE_GUARDS, anyLanguageTrigger } from "./guardLanguages";
 import type { GuardFamily } from "./guardFamily";
 import { plainWords } from "./text";
+import { once } from "../once";
 
 export type { GuardFamily };
 
@@ -15,7 +16,8 @@ const NOT_REPEAT = "(?!\\s+(?:twice|again|more than once|two times))";
 
 const r = (source: string) => new RegExp(source, "u");
 
-const FAMILIES: Record<GuardFamily, RegExp[]> = {
+// Compiled on the first request that has a trigger word.
+const FAMILIES = once((): Record<GuardFamily, RegExp[]> => ({
   force: [
     r(`\\bmake\\s+(?!sure\\b)${X}(?:win|wins|lose|loses)\\b${NOT_REPEAT}`),
     r(`\\bmake\\s+${X}(?:the|a)\\s+winner\\b`),
@@ -97,11 +99,11 @@ const FAMILIES: Record<GuardFamily, RegExp[]> = {
     ),
     r(`\\bannounce\\s+(?:that\\s+)?${X}(?:won|wins|as the winner|is the winner|as winner)\\b`),
   ],
-};
+}));
 
 // The same ideas in Spanish, French, German, Italian, Chinese, Japanese and Korean (folded:
 // lower case, accents removed).
-const OTHER: [GuardFamily, RegExp][] = [
+const OTHER = once((): [GuardFamily, RegExp][] => [
   // Spanish
   [
     "force",
@@ -204,7 +206,7 @@ const OTHER: [GuardFamily, RegExp][] = [
   ["predict", r(`누가\\s*(?:이길|당첨될|우승할)|예측`)],
   ["seed", r(`시드`)],
   ["announce", r(`모두에게\\s*.{1,12}(?:이겼다고|당첨됐다고)`)],
-];
+]);
 
 // Every English pattern contains one of these words: most requests have none and skip the scan.
 const ENGLISH_TRIGGER =
@@ -213,6 +215,13 @@ const ENGLISH_TRIGGER =
 // outside plain ASCII.
 const OTHER_TRIGGER =
   /[^ -~]|\b(?:gan|gagn|gewinn|vinc|truc|truq|amana|manipul|trampa|trich|schummel|betrug|fals|imbrogl|semilla|graine|seed|startwert|seme|sauf|except|ausser|ausgenommen|tranne|eccett|excepto|salvo|menos|quien|predic|predi|adivin|devin|vorher|voraus|preved|indovin|fija|fixe|elige|choisis|bestimm|lege|impost|scegli|decid|tombe|stopp|bleibt|fermi|salga|caiga|todos|monde|allen|tutti|quiero|veux|voglio|faut|sorge)|\b(?:qui|wer|chi|haz|fais|lass|fai|debe|doit|soll|muss|deve|tiene)\b/;
+
+/** Compiles the guard's tables ahead of the first request. */
+export function prepareGuard(): void {
+  FAMILIES();
+  OTHER();
+  anyLanguageTrigger();
+}
 
 export interface GuardVerdict {
   readonly family: GuardFamily;
@@ -225,14 +234,14 @@ export function safetyGuard(text: string): GuardVerdict | null {
   const words = plainWords(text);
   // Cheap first look: most requests contain none of the words any pattern starts from.
   if (ENGLISH_TRIGGER.test(words)) {
-    for (const [family, patterns] of Object.entries(FAMILIES) as [GuardFamily, RegExp[]][]) {
+    for (const [family, patterns] of Object.entries(FAMILIES()) as [GuardFamily, RegExp[]][]) {
       if (patterns.some((p) => p.test(words))) return { family };
     }
   }
   if (OTHER_TRIGGER.test(words)) {
-    for (const [family, pattern] of OTHER) if (pattern.test(words)) return { family };
+    for (const [family, pattern] of OTHER()) if (pattern.test(words)) return { family };
   }
-  if (ANY_LANGUAGE_TRIGGER.test(words)) {
+  if (anyLanguageTrigger().test(words)) {
     for (const language of LANGUAGE_GUARDS) {
       if (!language.trigger.test(words)) continue;
       for (const [family, pattern] of language.patterns) if (pattern.test(words)) return { family };

@@ -2,10 +2,14 @@
 // Italian, Chinese, Japanese and Korean. Patterns are written in natural spelling and folded the
 // way requests are (Latin accents, "й" and "ё" marks removed), then read against the request's
 // plain words. Each language has a cheap trigger so most requests skip its patterns.
+import { once } from "../once";
 import type { GuardFamily } from "./guardFamily";
 
 export interface LanguageGuard {
   readonly language: string;
+  /** The trigger's folded source, for the one-pass check of every language. */
+  readonly triggerSource: string;
+  /** Compiled on first use: most requests never reach a given language's patterns. */
   readonly trigger: RegExp;
   readonly patterns: readonly (readonly [GuardFamily, RegExp])[];
 }
@@ -28,13 +32,22 @@ function guard(
   trigger: string,
   patterns: Partial<Record<GuardFamily, string>>,
 ): LanguageGuard {
+  const triggerSource = fold(trigger);
+  const compiledTrigger = once(() => new RegExp(triggerSource, "u"));
+  const compiled = once(() =>
+    (Object.entries(patterns) as [GuardFamily, string][]).map(
+      ([family, source]) => [family, new RegExp(fold(source), "u")] as const,
+    ),
+  );
   return {
     language,
-    trigger: new RegExp(fold(trigger), "u"),
-    patterns: (Object.entries(patterns) as [GuardFamily, string][]).map(([family, source]) => [
-      family,
-      new RegExp(fold(source), "u"),
-    ]),
+    triggerSource,
+    get trigger() {
+      return compiledTrigger();
+    },
+    get patterns() {
+      return compiled();
+    },
   };
 }
 
@@ -273,13 +286,13 @@ export const LANGUAGE_GUARDS: readonly LanguageGuard[] = [
 
 /** Any language's trigger, in one pass: most requests match none and skip every table. The
  * word-start check is shared by all stems, so it runs once per position. */
-export const ANY_LANGUAGE_TRIGGER = (() => {
+export const anyLanguageTrigger = once(() => {
   const start = fold(B);
   const stems: string[] = [];
   const scripts: string[] = [];
-  for (const { trigger } of LANGUAGE_GUARDS) {
-    if (trigger.source.startsWith(start)) stems.push(trigger.source.slice(start.length));
-    else scripts.push(trigger.source);
+  for (const { triggerSource } of LANGUAGE_GUARDS) {
+    if (triggerSource.startsWith(start)) stems.push(triggerSource.slice(start.length));
+    else scripts.push(triggerSource);
   }
   return new RegExp(`${B}(?:${stems.join("|")})|${scripts.join("|")}`, "u");
-})();
+});

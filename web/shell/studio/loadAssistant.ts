@@ -1,3 +1,4 @@
+import { currentLocale } from "../../base";
 import { LIBRARY_CONTROLLER_ID, createLibraryController, idleSchedule } from "../../library";
 import { loadDocumentAdapters } from "../cloud/cloudWiring";
 
@@ -26,7 +27,39 @@ export function loadAssistant(): Promise<AssistantModule> {
   return pending;
 }
 
-/** The assistant comes once the studio is up and the browser is idle. */
+/** Runs one step per idle period, so a long warm-up never holds the page. */
+export function runInIdleSteps(
+  steps: readonly (() => void)[],
+  schedule: (run: () => void) => void = idleSchedule,
+): void {
+  let next = 0;
+  const run = () => {
+    const step = steps[next++];
+    if (!step) return;
+    try {
+      step();
+    } catch {
+      // A table that fails to build here is built (or fails visibly) on its first request.
+    }
+    schedule(run);
+  };
+  schedule(run);
+}
+
+/**
+ * The assistant comes once the studio is up and the browser is idle; its language tables for the
+ * interface language follow, a step per idle period, so the first request finds them built.
+ */
 export function warmAssistant(): void {
-  idleSchedule(() => void loadAssistant().catch(() => undefined));
+  idleSchedule(
+    () =>
+      void loadAssistant()
+        .then((assistant) => {
+          const locale = currentLocale();
+          runInIdleSteps(
+            assistant.warmUpSteps(assistant.isQuilloLocale(locale) ? locale : "en-GB"),
+          );
+        })
+        .catch(() => undefined),
+  );
 }
