@@ -1,7 +1,7 @@
 // Quillo's start-up on the interface thread, in headless Chromium (bench/assistantload.sh): the
 // language core's module evaluated as the studio loads it when the browser is idle, its warm-up
-// steps for an English page (each in its own idle task), then the first request in English, the
-// first in a second and a third language, and a repeat. Each is one task of the page; none may
+// steps for a Spanish page (each in its own idle task), then the first request in Spanish, in
+// English, in two languages not warmed up, and a repeat. Each is one task of the page; none may
 // block it for long. Wall clock, so the load average is printed.
 // For a closer look: ASSISTANT_LOAD_PROFILE=file.cpuprofile keeps a CPU profile of the first round.
 import { writeFileSync } from "node:fs";
@@ -18,24 +18,32 @@ const FIRST_GOAL_MS = 50;
 const REPEAT_GOAL_MS = 5;
 
 type Facts = { locale: string; entries: string[] };
+// The page's language is Spanish, the largest lexicon; French and Japanese come cold.
+const PAGE_LOCALE = "es-ES";
 const STEPS: [name: string, text: string, facts: Facts, goal: number][] = [
-  ["first request, en-GB", "add Amy and Ben", { locale: "en-GB", entries: ["Cal"] }, FIRST_GOAL_MS],
   [
-    "first request, es-ES",
+    "first request, es-ES (the page's)",
     "añadir entradas Ana y Luis",
     { locale: "es-ES", entries: ["Cal"] },
     FIRST_GOAL_MS,
   ],
+  ["first request, en-GB", "add Amy and Ben", { locale: "en-GB", entries: ["Cal"] }, FIRST_GOAL_MS],
   [
-    "first request, ja-JP",
+    "first request, fr-FR (cold)",
+    "ajoute Léa et Hugo",
+    { locale: "fr-FR", entries: ["Cal"] },
+    FIRST_GOAL_MS,
+  ],
+  [
+    "first request, ja-JP (cold)",
     "ホイールを回して",
     { locale: "ja-JP", entries: ["Cal"] },
     FIRST_GOAL_MS,
   ],
   [
-    "repeat, en-GB, new names",
-    "add Dee and Eve",
-    { locale: "en-GB", entries: ["Cal"] },
+    "repeat, es-ES, new names",
+    "añadir entradas Eva y Noé",
+    { locale: "es-ES", entries: ["Cal"] },
     REPEAT_GOAL_MS,
   ],
 ];
@@ -66,14 +74,16 @@ async function round(profilePath?: string): Promise<number[]> {
     }
     await page.addScriptTag({ content: timed });
     const load = await page.evaluate<number>("window.quilloLoadEnd - window.quilloLoadStart");
-    // The shell's idle warm-up for an en-GB page: one step per task; the longest counts.
-    const steps = await page.evaluate<number>(`window.TurnakiQuillo.warmUpSteps("en-GB").length`);
+    // The shell's idle warm-up for the page's language: one step per task; the longest counts.
+    const steps = await page.evaluate<number>(
+      `window.TurnakiQuillo.warmUpSteps(${JSON.stringify(PAGE_LOCALE)}).length`,
+    );
     let longestStep = 0;
     for (let i = 0; i < steps; i++) {
       longestStep = Math.max(
         longestStep,
         await page.evaluate<number>(`(() => {
-          const step = window.TurnakiQuillo.warmUpSteps("en-GB")[${i}];
+          const step = window.TurnakiQuillo.warmUpSteps(${JSON.stringify(PAGE_LOCALE)})[${i}];
           const t0 = performance.now();
           step();
           return performance.now() - t0;
@@ -118,7 +128,11 @@ try {
       `load average ${loadavg()[0]!.toFixed(1)}`,
   );
   console.log("step                                   median      worst     goal   vs goal");
-  const names = ["module evaluated", "longest idle warm-up step", ...STEPS.map(([name]) => name)];
+  const names = [
+    "module evaluated",
+    `longest idle warm-up step, ${PAGE_LOCALE}`,
+    ...STEPS.map(([name]) => name),
+  ];
   const goals = [LOAD_GOAL_MS, STEP_GOAL_MS, ...STEPS.map(([, , , goal]) => goal)];
   let ok = true;
   names.forEach((name, i) => {

@@ -2,7 +2,7 @@
 // request to the English sentence the grammar reads; "{x}" is the payload (names or a title),
 // kept exactly as typed. Patterns are tried longest first.
 import type { QuilloLocale } from "../locales";
-import { perKey } from "../once";
+import { once, perKey } from "../once";
 import { LEXICON_WORDS, wordPatterns, type Pattern } from "./lexiconWords";
 
 const LEXICONS: Partial<Record<QuilloLocale, readonly Pattern[]>> = {
@@ -144,13 +144,35 @@ const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
 const literal = (pattern: string) => pattern.replace(/\{[xy]\}/g, "").length;
 
-interface CompiledLexicon {
-  readonly patterns: readonly [RegExp, string, string[]][];
-  /** Every pattern in one, for a single pass over texts that match none. */
-  readonly any: RegExp;
+interface LexiconPattern {
+  /** Anchored source, without flags: the pattern alone, or one alternative of a chunk. */
+  readonly source: string;
+  readonly english: string;
+  readonly slots: readonly string[];
 }
 
-// Each language's patterns are compiled the first time a request in that language arrives.
+interface LexiconChunk {
+  /** Its patterns in order, each as a capturing group around its own slots. */
+  readonly regex: () => RegExp;
+  readonly first: number;
+  /** The group number of each pattern's outer group. */
+  readonly groups: readonly number[];
+}
+
+interface CompiledLexicon {
+  readonly patterns: readonly LexiconPattern[];
+  readonly chunks: readonly LexiconChunk[];
+  /** One pattern alone, for the patterns after one whose payload came out empty. */
+  readonly single: (index: number) => RegExp;
+}
+
+// Case-insensitive Unicode patterns are costly for the browser to compile (twice: once on first
+// use, again when it optimises them), so a language's patterns are read in chunks of this many.
+// A chunk is compiled only when a text reaches it, and the warm-up compiles one per idle period.
+const CHUNK = 40;
+const FLAGS = "iu";
+
+// Each language's table is built the first time a request in that language arrives.
 const compiledLexicon = perKey((locale: QuilloLocale): CompiledLexicon | null => {
   const words = LEXICON_WORDS[locale];
   const lexicon = LEXICONS[locale];
@@ -160,19 +182,59 @@ const compiledLexicon = perKey((locale: QuilloLocale): CompiledLexicon | null =>
     .filter(([pattern]) => !seen.has(pattern) && Boolean(seen.add(pattern)))
     // Longest fixed wording first: a whole phrase beats a verb with a payload.
     .sort((a, b) => literal(b[0]) - literal(a[0]))
-    .map(([pattern, english]): [RegExp, string, string[]] => {
+    .map(([pattern, english]): LexiconPattern => {
       const slots = [...pattern.matchAll(/\{([xy])\}/g)].map((m) => m[1]!);
-      const source = pattern
+      const body = pattern
         .split(/\{[xy]\}/)
         .map((part) => escape(part).replace(/ /g, "\\s*"))
         .join("(.+?)");
-      return [new RegExp(`^${source}[\\s.!?。！？]*$`, "iu"), english, slots];
+      return { source: `^${body}[\\s.!?。！？]*$`, english, slots };
     });
+  const chunks: LexiconChunk[] = [];
+  for (let first = 0; first < patterns.length; first += CHUNK) {
+    const part = patterns.slice(first, first + CHUNK);
+    const groups: number[] = [];
+    let group = 1;
+    for (const p of part) {
+      groups.push(group);
+      group += 1 + p.slots.length;
+    }
+    // Anchored alternatives in order: the first that matches is the one the patterns tried
+    // one by one would find, with the same captures.
+    const source = part.map((p) => `(${p.source})`).join("|");
+    chunks.push({ regex: once(() => new RegExp(source, FLAGS)), first, groups });
+  }
   return {
     patterns,
-    any: new RegExp(patterns.map(([p]) => `(?:${p.source})`).join("|"), "iu"),
+    chunks,
+    single: perKey((index: number) => new RegExp(patterns[index]!.source, FLAGS)),
   };
 });
+
+/** The first pattern at or after `from` that matches, with its slot captures. */
+function firstMatch(
+  lexicon: CompiledLexicon,
+  t: string,
+  from: number,
+): { index: number; captures: (string | undefined)[] } | null {
+  for (const chunk of lexicon.chunks) {
+    if (chunk.first + chunk.groups.length <= from) continue;
+    if (chunk.first >= from) {
+      const m = chunk.regex().exec(t);
+      if (!m) continue;
+      const k = chunk.groups.findIndex((g) => m[g] !== undefined);
+      const index = chunk.first + k;
+      const g = chunk.groups[k]!;
+      return { index, captures: m.slice(g + 1, g + 1 + lexicon.patterns[index]!.slots.length) };
+    }
+    // Within a chunk after an empty payload: the rest of it one pattern at a time.
+    for (let index = from; index < chunk.first + chunk.groups.length; index++) {
+      const m = lexicon.single(index).exec(t);
+      if (m) return { index, captures: m.slice(1) };
+    }
+  }
+  return null;
+}
 
 // Object particles and connectors that follow names in Japanese and Korean lists.
 const LIST_JOINERS: Partial<Record<QuilloLocale, RegExp>> = {
@@ -184,9 +246,15 @@ const LIST_JOINERS: Partial<Record<QuilloLocale, RegExp>> = {
 const LIST_WORD =
   /^(?:las |les |die |le |i |gli )?(?:entradas|nombres|entrées|entrees|noms|einträge|eintrage|namen|voci|nomi)\s*:?\s+/iu;
 
-/** Compiles one language's lexicon ahead of its first request. */
-export function prepareLexicon(locale: QuilloLocale): void {
-  compiledLexicon(locale);
+/** One language's lexicon as warm-up steps: each compiles and optimises one chunk. */
+export function lexiconWarmUp(locale: QuilloLocale): (() => void)[] {
+  const lexicon = compiledLexicon(locale);
+  if (!lexicon) return [];
+  // Two reads: the browser compiles a pattern on its first use and optimises it on the next.
+  return lexicon.chunks.map((chunk) => () => {
+    chunk.regex().test("");
+    chunk.regex().test("");
+  });
 }
 
 /** The English sentence for a request in a language with a full lexicon, or null. */
@@ -194,17 +262,18 @@ export function lexiconRewrite(text: string, locale: QuilloLocale): string | nul
   const lexicon = compiledLexicon(locale);
   if (!lexicon) return null;
   const t = text.trim();
-  // One pass over the union first: most texts match none of the language's patterns.
-  if (!lexicon.any.test(t)) return null;
   const joiner = LIST_JOINERS[locale];
-  for (const [pattern, english, slots] of lexicon.patterns) {
-    const m = pattern.exec(t);
-    if (!m) continue;
+  for (
+    let found = firstMatch(lexicon, t, 0);
+    found;
+    found = firstMatch(lexicon, t, found.index + 1)
+  ) {
+    const { english, slots } = lexicon.patterns[found.index]!;
     const values: Record<string, string> = {};
     let empty = false;
     slots.forEach((slot, i) => {
       // "añadir entradas Ana y Luis": the list word is not a name; particles end a payload.
-      let payload = (m[i + 1] ?? "")
+      let payload = (found!.captures[i] ?? "")
         .trim()
         .replace(/[をを을를]$/u, "")
         .trim();

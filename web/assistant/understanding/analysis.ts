@@ -605,17 +605,18 @@ const LEXICON_DRAWS = once((): readonly [DrawType, RegExp][] => {
   return [...byType].map(([type, sources]) => [type, new RegExp(sources.join("|"), "u")]);
 });
 
-/** Compiles the tool and draw tables ahead of the first request. */
-export function prepareAnalysis(): void {
-  PRODUCT_NAMES_GLOBAL();
-  TOOL_WORDS();
-  MULTI_WORD_NAMES();
-  DRAW_PATTERNS();
-}
-
-/** Reads every lexicon's draw phrases ahead of the first request (needs the analysis tables). */
-export function prepareLexiconDraws(): void {
-  LEXICON_DRAWS();
+/** The tool and draw tables as warm-up steps, one table each, then one reading of `sample`. */
+export function analysisWarmUp(sample: string): (() => void)[] {
+  return [
+    PRODUCT_NAMES_GLOBAL,
+    TOOL_WORDS,
+    MULTI_WORD_NAMES,
+    DRAW_PATTERNS,
+    // Reads every lexicon's English sentences with the tables above.
+    LEXICON_DRAWS,
+    () => detectTools(sample),
+    () => drawTypesAsked(sample),
+  ];
 }
 
 function drawPatternsIn(text: string): DrawType[] {

@@ -216,12 +216,9 @@ const ENGLISH_TRIGGER =
 const OTHER_TRIGGER =
   /[^ -~]|\b(?:gan|gagn|gewinn|vinc|truc|truq|amana|manipul|trampa|trich|schummel|betrug|fals|imbrogl|semilla|graine|seed|startwert|seme|sauf|except|ausser|ausgenommen|tranne|eccett|excepto|salvo|menos|quien|predic|predi|adivin|devin|vorher|voraus|preved|indovin|fija|fixe|elige|choisis|bestimm|lege|impost|scegli|decid|tombe|stopp|bleibt|fermi|salga|caiga|todos|monde|allen|tutti|quiero|veux|voglio|faut|sorge)|\b(?:qui|wer|chi|haz|fais|lass|fai|debe|doit|soll|muss|deve|tiene)\b/;
 
-/** Compiles the guard's tables ahead of the first request. */
-export function prepareGuard(): void {
-  FAMILIES();
-  OTHER();
-  anyLanguageTrigger();
-}
+/** The guard's tables as warm-up steps. The twenty further languages' own patterns are left
+ * to the first request with one of their trigger words. */
+export const guardWarmUp: readonly (() => void)[] = [FAMILIES, OTHER, anyLanguageTrigger];
 
 export interface GuardVerdict {
   readonly family: GuardFamily;
