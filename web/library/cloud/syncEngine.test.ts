@@ -405,7 +405,10 @@ describe("first saves", () => {
     expect(cloud.calls.filter((c) => c === "insertVersions")).toHaveLength(3);
     expect(cloud.items.size).toBe(120);
     for (const doc of wheels.all()) {
-      expect(cloud.items.get(doc.cloudId!)!.config).toMatchObject({ title: doc.id, body: doc.body });
+      expect(cloud.items.get(doc.cloudId!)!.config).toMatchObject({
+        title: doc.id,
+        body: doc.body,
+      });
       expect(doc.cloudSyncedAt).toBe(doc.updatedAt);
     }
     expect(cloud.versions).toHaveLength(120);
