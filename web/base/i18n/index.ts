@@ -1,4 +1,11 @@
-export { t, tp, currentLocale, setCurrentDictionary, useLocaleSnapshot } from "./current";
+export {
+  t,
+  tp,
+  currentLocale,
+  setCurrentDictionary,
+  subscribeLocale,
+  useLocaleSnapshot,
+} from "./current";
 export { BASE_LOCALE, baseDictionary, type Dictionary, type TextParams } from "./lookup";
 export {
   DEFAULT_LOCALE,

@@ -1,4 +1,4 @@
-import { currentLocale } from "../../base";
+import { currentLocale, subscribeLocale } from "../../base";
 import { LIBRARY_CONTROLLER_ID, createLibraryController, idleSchedule } from "../../library";
 import { loadDocumentAdapters } from "../cloud/cloudWiring";
 
@@ -48,17 +48,22 @@ export function runInIdleSteps(
 
 /**
  * The assistant comes once the studio is up and the browser is idle; its language tables for the
- * interface language follow, a step per idle period, so the first request finds them built.
+ * interface language follow, a step per idle period, so the first request finds them built. A
+ * language chosen (or its dictionary loaded) later is warmed the same way.
  */
 export function warmAssistant(): void {
   idleSchedule(
     () =>
       void loadAssistant()
         .then((assistant) => {
-          const locale = currentLocale();
-          runInIdleSteps(
-            assistant.warmUpSteps(assistant.isQuilloLocale(locale) ? locale : "en-GB"),
-          );
+          const warm = () => {
+            const locale = currentLocale();
+            runInIdleSteps(
+              assistant.warmUpSteps(assistant.isQuilloLocale(locale) ? locale : "en-GB"),
+            );
+          };
+          warm();
+          subscribeLocale(warm);
         })
         .catch(() => undefined),
   );
