@@ -66,19 +66,24 @@ export interface NewItem {
   readonly thumbnail?: string | null;
 }
 
-export async function saveCloudItem(
-  backend: CloudBackend | null,
-  input: NewItem,
-): Promise<CloudItem> {
-  const api = needBackend(backend);
-  const item = await api.insertItem({
+/** The stored row of a new item: cleaned title and description, no thumbnail unless given. */
+function newItemRow(input: NewItem) {
+  return {
     owner_id: input.ownerId,
     type: input.type,
     title: cleanTitle(input.title, UNTITLED_ITEM),
     description: cleanDescription(input.description),
     config: input.config,
     thumbnail: input.thumbnail ?? null,
-  });
+  };
+}
+
+export async function saveCloudItem(
+  backend: CloudBackend | null,
+  input: NewItem,
+): Promise<CloudItem> {
+  const api = needBackend(backend);
+  const item = await api.insertItem(newItemRow(input));
   await snapshot(api, item);
   return item;
 }
@@ -103,15 +108,9 @@ export async function createCloudItems(
   const api = needBackend(backend);
   const made = new Map<string, CloudItem>();
   for (let start = 0; start < inputs.length; start += CREATE_BATCH) {
-    const rows = inputs.slice(start, start + CREATE_BATCH).map((input) => ({
-      id: input.id,
-      owner_id: input.ownerId,
-      type: input.type,
-      title: cleanTitle(input.title, UNTITLED_ITEM),
-      description: cleanDescription(input.description),
-      config: input.config,
-      thumbnail: input.thumbnail ?? null,
-    }));
+    const rows = inputs
+      .slice(start, start + CREATE_BATCH)
+      .map((input) => ({ id: input.id, ...newItemRow(input) }));
     const items = await api.createItems(rows);
     await snapshot(api, ...items);
     const chosen = new Set(rows.map((row) => row.id));

@@ -7,10 +7,10 @@ import {
   eligibleCount,
   recordResults,
   reloadWheelLibrary,
+  resultsOf,
   selectSpin,
   studioEffects,
   useWheelLibrary,
-  type SpinResult,
   type Wheel,
   type WinnerRef,
 } from "../../wheel";
@@ -91,15 +91,7 @@ export const useOverlay = create<OverlayViewState & OverlayOperations>()((set, g
       // Edits another window saved during the spin come in first, so the result is recorded
       // on top of them rather than our older copy being written over them.
       catchUp();
-      const results: SpinResult[] = selection.winners.map((w, i) => ({
-        wheelId: wheel.id,
-        winnerText: w.text,
-        winnerEntryId: w.id,
-        ...(selection.record ? { record: selection.record } : {}),
-        recordInputs: selection.recordInputs,
-        place: i + 1,
-      }));
-      const entries = recordResults(results);
+      const entries = recordResults(resultsOf(wheel, selection));
       if (entries.length === 0) return;
       winnerText = entries.map((e) => e.winnerText).join(", ");
       updateOverlayState({ winnerText });

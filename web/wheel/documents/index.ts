@@ -10,6 +10,7 @@ export type {
   SoundPack,
   Wheel,
   WheelEntry,
+  WheelContent,
   WheelSettings,
 } from "./types";
 export { newId, nowIso } from "./ids";
@@ -35,6 +36,7 @@ export {
   normalizeSettings,
   normalizeVisual,
   normalizeWheel,
+  withoutCloudLink,
 } from "./normalise";
 export {
   LCS_CELL_LIMIT,

@@ -8,6 +8,7 @@ import type {
   HistoryEntry,
   PageBackground,
   Wheel,
+  WheelContent,
   WheelEntry,
   WheelSettings,
 } from "./types";
@@ -279,4 +280,10 @@ export function isWheelShaped(value: unknown): boolean {
     if (!Array.isArray(value.history) || !value.history.every(isObject)) return false;
   }
   return true;
+}
+
+/** A wheel's own content, for the cloud and for copies: without this device's link fields. */
+export function withoutCloudLink(wheel: Wheel): WheelContent {
+  const { cloudId: _a, cloudSyncedAt: _b, cloudUpdatedAt: _c, localOnly: _d, ...content } = wheel;
+  return content;
 }

@@ -109,6 +109,12 @@ export interface Wheel {
   readonly localOnly?: boolean;
 }
 
+/** A wheel's own content: the record without this device's cloud link fields. */
+export type WheelContent = Omit<
+  Wheel,
+  "cloudId" | "cloudSyncedAt" | "cloudUpdatedAt" | "localOnly"
+>;
+
 export interface SavedPalette {
   readonly id: string;
   readonly name: string;

@@ -4,13 +4,12 @@ import {
   type DocumentAdapter,
   type SyncDocument,
 } from "../../library";
-import { isWheelShaped, type Wheel } from "../documents";
+import { isWheelShaped, withoutCloudLink, type Wheel } from "../documents";
 import { useWheelLibrary } from "./wheelLibraryStore";
 
 /** The wheel record as the cloud keeps it: without this device's link fields. */
 function cloudConfig(wheel: Wheel): unknown {
-  const { cloudId: _a, cloudSyncedAt: _b, cloudUpdatedAt: _c, localOnly: _d, ...rest } = wheel;
-  return rest;
+  return withoutCloudLink(wheel);
 }
 
 // One view per wheel record: records are immutable, so the view lives as long as the record.

@@ -42,6 +42,7 @@ export {
   multiSpinQueue,
   registerWheelAnimator,
   requestStudioSpin,
+  resultsOf,
   spinActiveWheel,
   spinCutoffMs,
   type SpinOutcome,

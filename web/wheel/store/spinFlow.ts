@@ -100,7 +100,8 @@ function confettiFor(count: number, colors: readonly string[], several: [number,
   effects.confetti({ particleCount, spread, originY: 0.58, colors });
 }
 
-function resultsOf(wheel: Wheel, selection: SpinSelection): SpinResult[] {
+/** The results a selection records: one per winner, in place order, with the draw's receipt. */
+export function resultsOf(wheel: Wheel, selection: SpinSelection): SpinResult[] {
   return selection.winners.map((w, i) => ({
     wheelId: wheel.id,
     winnerText: w.text,

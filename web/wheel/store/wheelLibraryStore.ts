@@ -42,6 +42,7 @@ import {
   type WheelEntry,
   type WheelSettings,
   isWheelShaped,
+  withoutCloudLink,
 } from "../documents";
 import {
   defaultLibrary,
@@ -192,7 +193,7 @@ function titlesExcept(wheels: readonly Wheel[], exceptId?: string): string[] {
  * receipts name entry ids, so they only replay against the same ids.
  */
 function withNewIds(wheel: Wheel, keepHistory: boolean, title: string): Wheel {
-  const { cloudId: _a, cloudSyncedAt: _b, cloudUpdatedAt: _c, localOnly: _d, ...rest } = wheel;
+  const rest = withoutCloudLink(wheel);
   const id = newId();
   return {
     ...rest,
@@ -277,13 +278,7 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
           continue;
         }
         const remote = normalizeWheel(config);
-        const {
-          cloudId: _a,
-          cloudSyncedAt: _b,
-          cloudUpdatedAt: _c,
-          localOnly: _d,
-          ...content
-        } = remote;
+        const content = withoutCloudLink(remote);
         titles.remove(linked.title);
         const next: Wheel = {
           ...content,
@@ -458,13 +453,7 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
       const remote = normalizeWheel(cloudConfig);
       const now = nowIso();
       const others = titlesExcept(get().wheels, id);
-      const {
-        cloudId: _a,
-        cloudSyncedAt: _b,
-        cloudUpdatedAt: _c,
-        localOnly: _d,
-        ...content
-      } = remote;
+      const content = withoutCloudLink(remote);
       const taken: Wheel = {
         ...content,
         id,
