@@ -480,7 +480,7 @@ const POLITE_CONDITION =
 
 function moodForm(clause: string): string {
   return fold(clause)
-    .replace(/[^\p{L}\p{N}?\s]/gu, " ")
+    .replace(/[^\p{L}\p{N}\p{M}?\s]/gu, " ")
     .replace(/\s+/g, " ")
     .trim();
 }
@@ -513,6 +513,17 @@ export type DrawType =
 const localePhrases = (pick: (t: (typeof PHRASES)["en-GB"]) => string[]) =>
   Object.values(PHRASES).flatMap(pick);
 
+// The phrase tables' draw commands are whole sentences that may hold a product name (Vietnamese
+// "quay vòng quay", where "Vòng quay" is the wheel), so they are also looked for in the text
+// with its product names kept.
+const PHRASE_DRAWS = once((): Partial<Record<DrawType, RegExp>> => ({
+  spinWheel: phraseRegExp(localePhrases((t) => [t.spin, t.spinAgain])),
+  generateTeams: phraseRegExp(localePhrases((t) => [t.generateTeams])),
+  pickTeamsName: phraseRegExp(localePhrases((t) => [t.pickName])),
+  drawSpinSheetRows: phraseRegExp(localePhrases((t) => [t.drawRows])),
+  rollSlots: phraseRegExp(localePhrases((t) => [t.rollSlots])),
+}));
+
 const DRAW_PATTERNS = once((): Record<DrawType, RegExp[]> => ({
   spinWheel: [
     /\b(?:spin|spins|spinning|whirl|raffle)\b/,
@@ -522,7 +533,7 @@ const DRAW_PATTERNS = once((): Record<DrawType, RegExp[]> => ({
     /\bstart the (?:raffle|draw)\b/,
     /\b(?:gira|girar|tourner|tourne|drehen|dreh|ruota|girare)\b/,
     /旋转|转一下|回して|돌려/,
-    phraseRegExp(localePhrases((t) => [t.spin, t.spinAgain])),
+    PHRASE_DRAWS().spinWheel!,
   ],
   generateTeams: [
     /\bsplit\b.*\b(?:into|in)\b.*\bteams?\b/,
@@ -531,26 +542,26 @@ const DRAW_PATTERNS = once((): Record<DrawType, RegExp[]> => ({
     /\bregenerate\b/,
     /\bdivide\b.*\bequipos\b|\bequipos de \d/,
     /分成.*队|チームに分け|팀을\s*나누/,
-    phraseRegExp(localePhrases((t) => [t.generateTeams])),
+    PHRASE_DRAWS().generateTeams!,
   ],
   pickTeamsName: [
     /\bpick (?:a name|someone|somebody|a person|one)\b/,
     /\bdraw a name\b/,
     /\bwho is it\b/,
-    phraseRegExp(localePhrases((t) => [t.pickName])),
+    PHRASE_DRAWS().pickTeamsName!,
   ],
   drawSpinSheetRows: [
     /\bdraw\b.*\brows?\b/,
     /\bpull \d+ rows?\b/,
     /\b(?:generate|draw)\b/,
-    phraseRegExp(localePhrases((t) => [t.drawRows])),
+    PHRASE_DRAWS().drawSpinSheetRows!,
   ],
   rollSlots: [
     /\broll\b/,
     /\bpull the lever\b/,
     /\bgive the (?:slots|reels) a go\b/,
     /\b(?:spin|spin the) (?:slots|reels)\b/,
-    phraseRegExp(localePhrases((t) => [t.rollSlots])),
+    PHRASE_DRAWS().rollSlots!,
   ],
   allocateRandomly: [
     /\b(?:allocate|assign|distribute)\b/,
@@ -611,6 +622,7 @@ export function analysisWarmUp(sample: string): (() => void)[] {
     PRODUCT_NAMES_GLOBAL,
     TOOL_WORDS,
     MULTI_WORD_NAMES,
+    PHRASE_DRAWS,
     DRAW_PATTERNS,
     // Reads every lexicon's English sentences with the tables above.
     LEXICON_DRAWS,
@@ -623,8 +635,10 @@ function drawPatternsIn(text: string): DrawType[] {
   const t = moodForm(withoutProductNames(text));
   if (clauseMood(text) === "describing" && !/\b(?:and|then) spin\b/.test(t)) return [];
   const patterns = DRAW_PATTERNS();
-  return (Object.keys(patterns) as DrawType[]).filter((type) =>
-    patterns[type].some((p) => p.test(t)),
+  const phrases = PHRASE_DRAWS();
+  const whole = moodForm(text);
+  return (Object.keys(patterns) as DrawType[]).filter(
+    (type) => patterns[type].some((p) => p.test(t)) || phrases[type]?.test(whole) === true,
   );
 }
 
