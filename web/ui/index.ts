@@ -7,3 +7,4 @@ export { Flag } from "./language/Flag";
 export { FileButton } from "./files/FileButton";
 export { DocumentIcon } from "./icons/DocumentIcon";
 export { IconMenu } from "./icons/IconMenu";
+export { useViewport, type Viewport } from "./viewport/useViewport";

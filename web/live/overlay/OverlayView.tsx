@@ -1,6 +1,7 @@
-import { useEffect, useState } from "react";
+import { useEffect } from "react";
 import { useI18n } from "../../base";
 import { STORAGE_KEYS, listenOverlayCommands } from "../../library";
+import { useViewport } from "../../ui";
 import {
   WheelStage,
   activeWheel,
@@ -14,17 +15,6 @@ import "./overlay.css";
 /** The wheel's side: min(520, 72 % of the window's smaller side). */
 export function overlayWheelSize(width: number, height: number): number {
   return Math.min(520, Math.round(0.72 * Math.min(height, width)));
-}
-
-function useWheelSize(): number {
-  const measure = () => overlayWheelSize(window.innerWidth, window.innerHeight);
-  const [size, setSize] = useState(measure);
-  useEffect(() => {
-    const onResize = () => setSize(measure());
-    window.addEventListener("resize", onResize);
-    return () => window.removeEventListener("resize", onResize);
-  }, []);
-  return size;
 }
 
 /** Marks the page for a transparent capture while the overlay is shown; leaving clears it. */
@@ -49,7 +39,8 @@ export function OverlayView() {
   const { t } = useI18n();
   const wheel = useWheelLibrary((s) => activeWheel(s) ?? s.wheels[0]);
   const { hidden, transparent, winnerText, spinning, spin } = useOverlay();
-  const size = useWheelSize();
+  const viewport = useViewport();
+  const size = overlayWheelSize(viewport.width, viewport.height);
   useOverlayChrome(transparent);
 
   useEffect(() => {

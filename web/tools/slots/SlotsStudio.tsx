@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef } from "react";
 import { Dices, Plus } from "lucide-react";
 import { navigate, t as text, useI18n } from "../../base";
-import { showToast } from "../../ui";
+import { showToast, useViewport } from "../../ui";
 import {
   EntriesEditor,
   HistoryPanel,
@@ -26,7 +26,7 @@ import { useSlotsRoll } from "./rollStore";
 import { MAX_REELS, canRoll, isRollable, reelSet, slotTitle } from "./reelSet";
 import { SlotSettings } from "./SlotSettings";
 import { startMealBuilder, startStoryPrompts } from "./starters";
-import { isPhone, useViewport } from "./useViewport";
+import { isPhone } from "./useViewport";
 import "./slots.css";
 
 /** The Roll action: a refused roll has already said why; an engine failure is reported here. */
