@@ -22,7 +22,11 @@ interface Doc {
 let tick = 0;
 const later = () => new Date(Date.UTC(2026, 1, 1) + ++tick * 1000).toISOString();
 
-/** A tiny document store standing in for a tool, with the same conflict rule as wheels. */
+/**
+ * A tiny document store standing in for a tool, with the same conflict rule as wheels, or for
+ * "teams" as the Teams state: its version is already saved, and the cloud's is adopted only when
+ * the state is still the one that was sent.
+ */
 function memoryTool(kind: DocumentKind) {
   let docs: Doc[] = [];
   const listeners = new Set<() => void>();
@@ -56,10 +60,22 @@ function memoryTool(kind: DocumentKind) {
       links.forEach(({ id, link }) => patch(id, { ...link, localOnly: false })),
     unlinkCloud: (id) =>
       patch(id, { cloudId: undefined, cloudSyncedAt: undefined, localOnly: true }),
-    resolveConflict(id, remote: CloudItem) {
+    resolveConflict(id, remote: CloudItem, sentUpdatedAt) {
       const local = docs.find((d) => d.id === id)!;
       const now = later();
       const cfg = remote.config as { body: string };
+      if (kind === "teams") {
+        if (local.updatedAt === sentUpdatedAt) {
+          patch(id, {
+            body: cfg.body,
+            updatedAt: now,
+            cloudId: remote.id,
+            cloudSyncedAt: now,
+            cloudUpdatedAt: remote.updated_at,
+          });
+        }
+        return true;
+      }
       docs = [
         ...docs.map((d) =>
           d.id === id
@@ -437,23 +453,82 @@ describe("conflicts", () => {
     expect(engine.anyNeedsSync()).toBe(false);
   });
 
-  it("saves the Teams state of this device as its own item before adopting the cloud's", async () => {
-    teams.add("teams", "Amy\nBen");
+  type Between = (copyId: string) => void;
+  const nothing: Between = () => undefined;
+  const copyTitle = 'teams.conflictedCopyTitle:{"title":"library.type.team"}';
+  it.each<[string, boolean, boolean, Between, string[]]>([
+    ["its answer arrives", false, false, nothing, ["Dee"]],
+    ["its answer is lost, then the sync runs again", true, false, nothing, ["Dee"]],
+    ["its answer is lost, then the page reloads", true, true, nothing, ["Dee"]],
+    // The retry carries the newest state into the same copy, so the adopt loses no edit.
+    [
+      "its answer is lost, then Teams is edited again",
+      true,
+      true,
+      () => teams.edit("teams", "Eve"),
+      ["Eve"],
+    ],
+    // Someone opened the copy elsewhere and changed it: this device's version gets a copy of its own.
+    [
+      "its answer is lost, then the copy changes on another device",
+      true,
+      true,
+      (copyId) => void cloud.editElsewhere(copyId, { body: "Fay" }),
+      ["Dee", "Fay"],
+    ],
+  ])(
+    "saves this device's Teams state as one item before adopting the cloud's when %s",
+    async (_name, lose, reload, between, copyBodies) => {
+      const remembered = memoryPendingCreates();
+      engine = makeEngine(true, true, remembered);
+      teams.add("teams", "Amy\nBen");
+      await engine.syncDocument("teams", "teams");
+      const id = teams.get("teams")!.cloudId!;
+      expect(cloud.items.get(id)!.title).toBe("library.type.team");
+      cloud.editElsewhere(id, { body: "Cal" });
+      teams.edit("teams", "Dee");
+      const copies = () => [...cloud.items.values()].filter((i) => i.id !== id);
+      if (lose) {
+        // The conflict's answer comes back; the copy's insert lands and its answer is lost.
+        cloud.loseNextAnswer();
+        await expect(engine.syncDocument("teams", "teams", { quiet: true })).rejects.toThrow();
+        expect(copies()).toHaveLength(1);
+        expect(teams.get("teams")!.body).toBe("Dee");
+        if (reload) engine = makeEngine(true, true, remembered);
+        between(copies()[0]!.id);
+      }
+      await engine.flush();
+      expect(copies().every((c) => c.type === "team" && c.title === copyTitle)).toBe(true);
+      expect(
+        copies()
+          .map((c) => (c.config as { body: string }).body)
+          .sort(),
+      ).toEqual(copyBodies);
+      expect(teams.get("teams")).toMatchObject({ body: "Cal", cloudId: id });
+      expect(notices.at(-1)).toBe("sync.teamsConflict");
+      expect(engine.anyNeedsSync()).toBe(false);
+      expect(remembered.entries()).toEqual([]);
+    },
+  );
+
+  it("never reuses an unanswered copy's id for a later conflict, which would overwrite it", async () => {
+    teams.add("teams", "Amy");
     await engine.syncDocument("teams", "teams");
-    const id = teams.get("teams")!.cloudId!;
-    expect(cloud.items.get(id)!.title).toBe("library.type.team");
-    cloud.editElsewhere(id, { body: "Cal" });
+    const first = teams.get("teams")!.cloudId!;
+    cloud.editElsewhere(first, { body: "Cal" });
     teams.edit("teams", "Dee");
-    await engine.syncDocument("teams", "teams", { quiet: true });
-    const copies = [...cloud.items.values()].filter((i) => i.id !== id);
-    expect(copies).toMatchObject([
-      {
-        type: "team",
-        title: 'teams.conflictedCopyTitle:{"title":"library.type.team"}',
-        config: { body: "Dee" },
-      },
-    ]);
-    expect(notices.at(-1)).toBe("sync.teamsConflict");
+    cloud.loseNextAnswer();
+    await engine.syncDocument("teams", "teams", { quiet: true }).catch(() => undefined);
+    // The conflict clears up without a copy: the item is gone, so the state goes up anew.
+    cloud.items.delete(first);
+    await engine.flush();
+    const second = teams.get("teams")!.cloudId!;
+    cloud.editElsewhere(second, { body: "Hal" });
+    teams.edit("teams", "Gus");
+    await engine.flush();
+    const copies = [...cloud.items.values()].filter((i) => i.id !== second);
+    expect(copies.map((c) => (c.config as { body: string }).body).sort()).toEqual(["Dee", "Gus"]);
+    expect(teams.get("teams")!.body).toBe("Hal");
   });
 });
 

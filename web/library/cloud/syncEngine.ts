@@ -1,12 +1,13 @@
 import { createStore, type StoreApi } from "zustand/vanilla";
-import type { CloudBackend } from "./backend";
+import { CloudBackendError, type CloudBackend } from "./backend";
 import {
   CREATE_BATCH,
   CloudIdTakenError,
   createCloudItems,
   listCloudItems,
-  saveCloudItem,
   syncItemToCloud,
+  type SyncAnswer,
+  type SyncRequest,
 } from "./cloudItems";
 import {
   cloudTypeOf,
@@ -63,6 +64,9 @@ const CONFLICT_MESSAGE: Record<DocumentKind, string> = {
   sheet: "sync.sheetConflict",
   teams: "sync.teamsConflict",
 };
+
+/** The pending-id key of the Teams conflicted copy (no document's sync key looks like it). */
+const TEAMS_COPY_KEY = "teams:conflicted-copy";
 
 /** Cloud items imported in one change of a tool's store at sign-in. */
 const IMPORT_BATCH = 50;
@@ -153,6 +157,40 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
     });
   }
 
+  /**
+   * A send whose new item, if it needs one, goes up under the id remembered for `key`, so a retry
+   * after a lost answer finds the item made instead of making another.
+   */
+  function sendUnderPendingId(
+    backend: CloudBackend,
+    key: string,
+    request: Omit<SyncRequest, "newId">,
+  ): Promise<SyncAnswer> {
+    return syncItemToCloud(backend, {
+      ...request,
+      newId: () => pendingIds.idsFor([key])[0]!,
+    }).catch((error: unknown) => {
+      if (!(error instanceof CloudIdTakenError)) throw error;
+      // The remembered id is someone else's row (an id kept from another account): a new one.
+      const fresh = pendingIds.renew(key);
+      return syncItemToCloud(backend, { ...request, newId: () => fresh });
+    });
+  }
+
+  /** This device's Teams configuration as its own item, made once however often it is sent. */
+  async function saveTeamsCopy(backend: CloudBackend, request: Omit<SyncRequest, "newId">) {
+    let answer = await sendUnderPendingId(backend, TEAMS_COPY_KEY, request);
+    if (answer.conflict) {
+      // The copy an unanswered send made was changed since (opened on another device): this
+      // version gets an item of its own rather than overwriting that one.
+      pendingIds.renew(TEAMS_COPY_KEY);
+      answer = await sendUnderPendingId(backend, TEAMS_COPY_KEY, request);
+    }
+    // A fresh id cannot already hold a changed item; never adopt without this version saved.
+    if (answer.conflict) throw new CloudBackendError("The conflicted copy could not be saved");
+    pendingIds.clear([TEAMS_COPY_KEY]);
+  }
+
   async function send(
     kind: DocumentKind,
     id: string,
@@ -179,15 +217,11 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
         cloudId: doc.cloudId,
         expectedUpdatedAt: doc.cloudUpdatedAt,
         snapshot: false,
-        newId: () => pendingIds.idsFor([key])[0]!,
       };
-      const answer = await syncItemToCloud(backend, request).catch((error: unknown) => {
-        if (!(error instanceof CloudIdTakenError)) throw error;
-        // The remembered id is someone else's row (an id kept from another account): a new one.
-        const fresh = pendingIds.renew(key);
-        return syncItemToCloud(backend, { ...request, newId: () => fresh });
-      });
-      pendingIds.clear([key]);
+      const answer = await sendUnderPendingId(backend, key, request);
+      // A copy whose insert went unanswered before the conflict cleared up stays an item of its
+      // own; its id must not be reused for a later conflict's copy.
+      pendingIds.clear(kind === "teams" && !answer.conflict ? [key, TEAMS_COPY_KEY] : [key]);
       if (!answer.conflict) {
         // The send time, not now: edits made while the request ran keep the document dirty.
         adapter.setCloudLink(id, {
@@ -206,12 +240,14 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
         return;
       }
       if (kind === "teams") {
-        // One Teams state per device: this device's version goes up as its own item first.
-        await saveCloudItem(backend, {
+        // One Teams state per device: this device's version goes up as its own item first. The
+        // snapshot gives a copy recovered after a lost answer the version its insert never wrote.
+        await saveTeamsCopy(backend, {
           ownerId: user.id,
           type: "team",
           title: deps.text("teams.conflictedCopyTitle", { title: typeName }),
           config: doc.config(),
+          snapshot: true,
         });
       }
       if (!adapter.resolveConflict(id, answer.item, sentAt)) throw new ConflictUnreadableError();
