@@ -1,5 +1,5 @@
-// Cloud sync end to end: two browser contexts as two devices of one account, against a real
-// turnaki-server, editing the same wheel offline.
+// Cloud sync end to end against a real turnaki-server: two browser contexts as two devices of one
+// account editing the same wheel offline, and saves whose answers are lost on the way back.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { BrowserContext, Page } from "playwright-core";
 import { launchBrowser, type TestBrowser } from "./support/browser";
@@ -173,6 +173,72 @@ describe("a first save", () => {
       });
     await expect.poll(storedCloudIds, { timeout: 10_000 }).toEqual(landed);
     expect(await rows()).toEqual(landed);
+    await d.context.close();
+  });
+});
+
+describe("a Teams conflict", () => {
+  it("whose copy's answer is lost leaves one conflicted copy after a reload", async () => {
+    const session = await confirmedAccount(site, "teams-copy");
+    const d = await device(session);
+    const teamRows = async () => {
+      const { data } = await session.sb
+        .from("saved_items")
+        .select("id, title, config, created_at")
+        .eq("type", "team")
+        .order("created_at");
+      return (data ?? []) as { id: string; title: string; config: Record<string, unknown> }[];
+    };
+    const roster = d.page.locator("[data-testid=teams-roster]");
+    await d.page.goto(new URL("/teams", site.url).href);
+    await roster.fill("Amy\nBen");
+    await roster.blur();
+    await d.page.locator('.sync-badge[data-status="synced"]').waitFor({ timeout: 30_000 });
+    const [original] = await teamRows();
+    expect(original).toBeDefined();
+
+    // Another device changes the roster in the cloud.
+    const other = await session.sb.rpc("sync_saved_item", {
+      p_id: original!.id,
+      p_expected_updated_at: null,
+      p_title: original!.title,
+      p_config: { ...original!.config, rosterText: "Cal\nDee" },
+      p_snapshot: false,
+    });
+    expect(other.error).toBeNull();
+
+    // This device's edit meets the conflict; its copy reaches the backend, the answer does not.
+    let reached: () => void = () => undefined;
+    const saved = new Promise<void>((resolve) => (reached = resolve));
+    await d.page.route("**/rest/v1/saved_items**", async (route) => {
+      const request = route.request();
+      if (request.method() !== "POST" || !request.postData()?.includes("(conflicted copy)")) {
+        return route.fallback();
+      }
+      await route.fetch();
+      await route.abort("connectionreset");
+      reached();
+    });
+    await roster.fill("Amy\nBen\nEve");
+    await roster.blur();
+    await saved;
+    await d.page.unrouteAll({ behavior: "wait" });
+    expect(await teamRows()).toHaveLength(2);
+    expect(await roster.inputValue()).toBe("Amy\nBen\nEve");
+
+    await d.page.reload();
+    await d.page
+      .locator("[data-testid=toast]", { hasText: "Teams changed on another device" })
+      .waitFor({ timeout: 40_000 });
+    await expect.poll(() => roster.inputValue(), { timeout: 10_000 }).toBe("Cal\nDee");
+    const rows = await teamRows();
+    expect(rows.map((r) => [r.title, r.config.rosterText])).toEqual([
+      ["Teams", "Cal\nDee"],
+      ["Teams (conflicted copy)", "Amy\nBen\nEve"],
+    ]);
+    // The copy has the version snapshot its unanswered insert never wrote.
+    const versions = await session.sb.from("item_versions").select("id").eq("item_id", rows[1]!.id);
+    expect(versions.data).toHaveLength(1);
     await d.context.close();
   });
 });
