@@ -105,7 +105,7 @@ void BM_Replay(benchmark::State& state) {
       static_cast<double>(sha256Compressions() - before) / static_cast<double>(cases.size());
   std::size_t invalid = 0;
   for (auto _ : state) {
-    for (const Case& c : cases) invalid += verifyDraw(c.record, c.inputs).valid ? 0 : 1;
+    verifyDraws(cases, [&](const RecordVerdict& v) { invalid += v.valid ? 0 : 1; });
   }
   if (invalid > 0) state.SkipWithError("a record did not verify");
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cases.size()));

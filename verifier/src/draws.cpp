@@ -68,8 +68,9 @@ std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEnt
 namespace {
 // The draw itself; the stream's key is built from the witness only once the pool is known not to
 // be empty, unless the caller built it beforehand.
-void drawWinnersWith(const HmacSha256* key, ByteView witness, const std::vector<DrawEntry>& entries,
-                     const WinnerOptions& options, std::vector<std::size_t>& winners) {
+void drawWinnersWith(const HmacSha256* key, const Digest* firstBlock, ByteView witness,
+                     const std::vector<DrawEntry>& entries, const WinnerOptions& options,
+                     std::vector<std::size_t>& winners) {
   // Scratch reused across draws: a replay run makes many small draws.
   thread_local std::vector<std::size_t> pool;
   thread_local std::vector<double> weights;
@@ -88,7 +89,8 @@ void drawWinnersWith(const HmacSha256* key, ByteView witness, const std::vector<
       static_cast<std::size_t>(std::min(results, double(std::max<std::size_t>(pool.size(), 16)))));
   std::optional<HmacSha256> built;
   if (!key) key = &built.emplace(DrawStream::keyOf(witness));
-  DrawStream stream(*key, kWinnersDomain);
+  DrawStream stream = firstBlock ? DrawStream(*key, kWinnersDomain, *firstBlock)
+                                 : DrawStream(*key, kWinnersDomain);
 
   if (!options.weighted && options.allowRepeats) {
     // Every scaled weight is 1: the weighted pick reduces to nextBelow over the pool size.
@@ -160,12 +162,13 @@ void drawWinnersWith(const HmacSha256* key, ByteView witness, const std::vector<
 
 void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
                      const WinnerOptions& options, std::vector<std::size_t>& winners) {
-  drawWinnersWith(nullptr, witness, entries, options, winners);
+  drawWinnersWith(nullptr, nullptr, witness, entries, options, winners);
 }
 
 void drawWinnersInto(const HmacSha256& key, const std::vector<DrawEntry>& entries,
-                     const WinnerOptions& options, std::vector<std::size_t>& winners) {
-  drawWinnersWith(&key, {}, entries, options, winners);
+                     const WinnerOptions& options, std::vector<std::size_t>& winners,
+                     const Digest* firstBlock) {
+  drawWinnersWith(&key, firstBlock, {}, entries, options, winners);
 }
 
 namespace {
@@ -357,41 +360,69 @@ std::size_t writeWeight(char* out, const std::optional<double>& weight) {
   return text.size();
 }
 
-// The digest text written straight into the hash in chunks: memory stays small and warm however
-// long the list is.
+// The digest text hashed as it is written, in chunks: memory stays small and warm however long
+// the list is. Its last blocks can run beside side jobs (see Sha256SideJobs).
 class DigestWriter {
  public:
   // Room for up to n bytes, written up to the pointer given to commit().
   char* reserve(std::size_t n) {
     if (used_ + n > kChunk) flush();
-    inLarge_ = n > kChunk;
+    inLarge_ = used_ + n > kChunk;
     if (!inLarge_) return chunk_ + used_;
     large_.resize(n);
     return large_.data();
   }
   void commit(const char* end) {
     if (inLarge_) {
-      hash_.update(large_.data(), static_cast<std::size_t>(end - large_.data()));
+      feed(large_.data(), static_cast<std::size_t>(end - large_.data()));
     } else {
       used_ = static_cast<std::size_t>(end - chunk_);
     }
   }
   void append(std::string_view text) { commit(writeText(reserve(text.size()), text)); }
-  Digest finish() {
-    flush();
-    return hash_.finish();
+  Digest finish(Sha256SideJobs* side) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(chunk_);
+    const std::uint64_t bits = (hashed_ + used_) * 8;
+    std::size_t n = used_;
+    bytes[n++] = 0x80;
+    const std::size_t end = (n + 8 + 63) / 64 * 64;
+    std::memset(bytes + n, 0, end - 8 - n);
+    for (std::size_t i = 0; i < 8; ++i) bytes[end - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    if (side) {
+      compressBlocksBeside(state_, bytes, end / 64, *side);
+    } else {
+      compressBlocks(state_, bytes, end / 64);
+    }
+    Digest out;
+    writeSha256Digest(out.data(), state_);
+    return out;
   }
 
  private:
   static constexpr std::size_t kChunk = 8192;
 
+  // Hashes the whole blocks written so far and keeps the rest (under 64 bytes) at the start.
   void flush() {
-    hash_.update(chunk_, used_);
-    used_ = 0;
+    const std::size_t whole = used_ / 64 * 64;
+    compressBlocks(state_, reinterpret_cast<const std::uint8_t*>(chunk_), whole / 64);
+    hashed_ += whole;
+    std::memmove(chunk_, chunk_ + whole, used_ - whole);
+    used_ -= whole;
+  }
+  void feed(const char* text, std::size_t n) {
+    while (n > 0) {
+      const std::size_t take = std::min(n, kChunk - used_);
+      std::memcpy(chunk_ + used_, text, take);
+      used_ += take;
+      text += take;
+      n -= take;
+      if (used_ == kChunk) flush();
+    }
   }
 
-  Sha256Stream hash_;
-  char chunk_[kChunk];
+  Sha256State state_ = kSha256Initial;
+  std::uint64_t hashed_ = 0;
+  alignas(64) char chunk_[kChunk + 72];  // the padding fits after a full chunk
   std::size_t used_ = 0;
   std::string large_;  // one line longer than a chunk
   bool inLarge_ = false;
@@ -414,7 +445,8 @@ constexpr std::string_view kWeightedFalse = "weighted=false";
 constexpr std::string_view kRepeatsTrue = "repeats=true";
 constexpr std::string_view kRepeatsFalse = "repeats=false";
 
-Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options) {
+Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options,
+                          Sha256SideJobs* beside) {
   DigestWriter out;
   out.append(kWinnersDomain);
   for (const DrawEntry& e : entries) {
@@ -446,11 +478,18 @@ Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOpt
     out.commit(writeText(p, enabled));
   }
   appendLine(out, options.weighted ? kWeightedTrue : kWeightedFalse);
-  std::string count = "count=";
-  appendJsNumber(count, normaliseWinnerCount(options.winnerCount));
-  appendLine(out, count);
+  const double count = normaliseWinnerCount(options.winnerCount);
+  if (count < 1e15) {  // a whole number: its digits are its JavaScript text
+    char line[32] = "count=";
+    const char* end = std::to_chars(line + 6, line + sizeof line, static_cast<std::uint64_t>(count)).ptr;
+    appendLine(out, std::string_view(line, static_cast<std::size_t>(end - line)));
+  } else {
+    std::string line = "count=";
+    appendJsNumber(line, count);
+    appendLine(out, line);
+  }
   appendLine(out, options.allowRepeats ? kRepeatsTrue : kRepeatsFalse);
-  return out.finish();
+  return out.finish(beside);
 }
 
 std::vector<std::string> teamsLines(const std::vector<std::string>& names, double teamCount) {

@@ -44,9 +44,11 @@ std::vector<std::size_t> drawWinners(ByteView witness, const std::vector<DrawEnt
 // The same into `winners`, reusing its room.
 void drawWinnersInto(ByteView witness, const std::vector<DrawEntry>& entries,
                      const WinnerOptions& options, std::vector<std::size_t>& winners);
-// The same on the witness's key built beforehand (DrawStream::keyOf).
+// The same on the witness's key built beforehand (DrawStream::keyOf), and the stream's first block
+// when that is known too (WitnessHashing).
 void drawWinnersInto(const HmacSha256& key, const std::vector<DrawEntry>& entries,
-                     const WinnerOptions& options, std::vector<std::size_t>& winners);
+                     const WinnerOptions& options, std::vector<std::size_t>& winners,
+                     const Digest* firstBlock = nullptr);
 std::vector<std::vector<std::string>> drawTeams(ByteView witness,
                                                 const std::vector<std::string>& names,
                                                 double teamCount);
@@ -56,8 +58,10 @@ std::vector<std::string> drawSample(ByteView witness, const std::vector<std::str
 
 std::vector<std::string> winnersLines(const std::vector<DrawEntry>& entries,
                                       const WinnerOptions& options);
-// The input digest of winnersLines, written straight into the digest text (a replay's hot path).
-Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options);
+// The input digest of winnersLines, written straight into the digest text (a replay's hot path);
+// `beside` runs its jobs alongside the digest's blocks.
+Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options,
+                          Sha256SideJobs* beside = nullptr);
 std::vector<std::string> teamsLines(const std::vector<std::string>& names, double teamCount);
 std::vector<std::string> sampleLines(const std::vector<std::string>& items, double sampleSize);
 

@@ -9,13 +9,9 @@
 namespace turnaki {
 
 namespace {
-thread_local std::uint64_t compressions = 0;
-
 // Blocks of a whole message of n bytes with its padding (at least 9 bytes: 0x80 and the length).
 std::uint64_t paddedBlocks(std::size_t n) { return (n + 9 + 63) / 64; }
 }  // namespace
-
-std::uint64_t sha256Compressions() { return compressions; }
 
 void padLastBlock(std::uint8_t* block, std::size_t tail, std::uint64_t total) {
   block[tail] = 0x80;
@@ -41,7 +37,7 @@ Digest digestOf(const SHA256_CTX& ctx) {
 }  // namespace
 
 Digest sha256(ByteView data) {
-  compressions += paddedBlocks(data.size());
+  countSha256Compressions(paddedBlocks(data.size()));
   SHA256_CTX ctx;
   SHA256_Init(&ctx);
   if (data.size() <= 55) {  // one block, as a witness's commitment is
@@ -60,40 +56,53 @@ Digest sha256(ByteView data) {
 Digest sha256(std::string_view data) { return sha256(asBytes(data)); }
 
 Digest Sha256Stream::finish() {
-  compressions += paddedBlocks(size_);
+  countSha256Compressions(paddedBlocks(size_));
   Digest out{};
   SHA256_Final(out.data(), &ctx_);
   return out;
 }
 
+void hmacPadBlock(ByteView key, std::uint8_t pad, std::uint8_t* block) {
+  std::memset(block, pad, 64);
+  for (std::size_t i = 0; i < key.size(); ++i) block[i] = static_cast<std::uint8_t>(key[i] ^ pad);
+}
+
 HmacSha256::HmacSha256(ByteView key) {
   constexpr std::size_t kBlock = 64;
-  std::array<std::uint8_t, kBlock> padded{};
+  Digest hashed{};
   if (key.size() > kBlock) {
-    const Digest hashed = sha256(key);
-    std::memcpy(padded.data(), hashed.data(), hashed.size());
-  } else if (!key.empty()) {
-    std::memcpy(padded.data(), key.data(), key.size());
+    hashed = sha256(key);
+    key = hashed;
   }
   // Each pad is one whole block: compressed straight into its state, which then counts the 64
   // bytes hashed so far (as SHA256_Update would) for the general mac().
   std::array<std::uint8_t, kBlock> pad{};
-  for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x36;
+  hmacPadBlock(key, 0x36, pad.data());
   SHA256_Init(&inner_);
   SHA256_Transform(&inner_, pad.data());
   inner_.Nl = kBlock * 8;
-  for (std::size_t i = 0; i < kBlock; ++i) pad[i] = padded[i] ^ 0x5c;
+  hmacPadBlock(key, 0x5c, pad.data());
   SHA256_Init(&outer_);
   SHA256_Transform(&outer_, pad.data());
   outer_.Nl = kBlock * 8;
   // No cleansing of the pads: the key is a draw's witness, which its record publishes.
-  padLastBlock(outerBlock_.data(), 32, 64 + 32);
-  compressions += 2;
+  setOuterBlock();
+  countSha256Compressions(2);
 }
+
+HmacSha256::HmacSha256(const Sha256State& innerAfterPad, const Sha256State& outerAfterPad) {
+  std::memcpy(inner_.h, innerAfterPad.data(), sizeof inner_.h);
+  inner_.Nl = 64 * 8;
+  std::memcpy(outer_.h, outerAfterPad.data(), sizeof outer_.h);
+  outer_.Nl = 64 * 8;
+  setOuterBlock();
+}
+
+void HmacSha256::setOuterBlock() { padLastBlock(outerBlock_.data(), 32, 64 + 32); }
 
 Digest HmacSha256::mac(ByteView message) const {
   // Both states already hold their 64-byte pad block.
-  compressions += paddedBlocks(64 + message.size()) - 1 + paddedBlocks(64 + 32) - 1;
+  countSha256Compressions(paddedBlocks(64 + message.size()) - 1 + paddedBlocks(64 + 32) - 1);
   Digest innerHash{};
   SHA256_CTX ctx = inner_;
   SHA256_Update(&ctx, message.data(), message.size());
@@ -106,7 +115,7 @@ Digest HmacSha256::mac(ByteView message) const {
 }
 
 Digest HmacSha256::macOfPaddedBlock(const std::uint8_t* block) const {
-  compressions += 2;
+  countSha256Compressions(2);
   SHA256_CTX ctx;
   std::memcpy(ctx.h, inner_.h, sizeof ctx.h);
   SHA256_Transform(&ctx, block);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sha256_blocks.hpp"
+
 namespace turnaki {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -18,9 +20,6 @@ using Digest = std::array<std::uint8_t, 32>;
 using ByteView = std::span<const std::uint8_t>;
 
 Digest sha256(ByteView data);
-// SHA-256 compressions (64-byte blocks) this thread has run through sha256 and HmacSha256: the
-// benchmark measures a replay's hashing work with it.
-std::uint64_t sha256Compressions();
 Digest sha256(std::string_view data);
 Digest hmacSha256(ByteView key, ByteView message);
 
@@ -44,6 +43,8 @@ class Sha256Stream {
 class HmacSha256 {
  public:
   explicit HmacSha256(ByteView key);
+  // The key whose two pad blocks (hmacPadBlock) are already compressed into these states.
+  HmacSha256(const Sha256State& innerAfterPad, const Sha256State& outerAfterPad);
   Digest mac(ByteView message) const;
   // The MAC of a message of at most 55 bytes laid out by padLastBlock as the inner hash's last
   // block (its length counting the 64-byte pad before it): one compression per hash, none of the
@@ -51,10 +52,16 @@ class HmacSha256 {
   Digest macOfPaddedBlock(const std::uint8_t* block) const;
 
  private:
+  void setOuterBlock();
+
   SHA256_CTX inner_{};
   SHA256_CTX outer_{};
   std::array<std::uint8_t, 64> outerBlock_{};  // the outer hash's padding, laid out once
 };
+
+// The HMAC pad block of a key of at most 64 bytes: the key, zeros after it, each byte XOR `pad`
+// (0x36 inner, 0x5c outer).
+void hmacPadBlock(ByteView key, std::uint8_t pad, std::uint8_t* block);
 
 // Lays out a message's last 64-byte block: its `tail` bytes (at most 55) are already at the start;
 // adds 0x80, zeros and the bit length of all `total` bytes hashed, pad blocks included.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "js_value.hpp"
 #include "text.hpp"
@@ -23,6 +24,70 @@ DrawStream::DrawStream(ByteView witness, std::string_view domain)
 
 DrawStream::DrawStream(const HmacSha256& key, std::string_view domain) : key_(&key) {
   setDomain(domain);
+}
+
+DrawStream::DrawStream(const HmacSha256& key, std::string_view domain, const Digest& firstBlock)
+    : key_(&key) {
+  setDomain(domain);
+  block_ = firstBlock;
+  offset_ = 0;
+  counter_ = 1;
+}
+
+WitnessHashing::WitnessHashing(const Digest& witness, std::string_view domain) {
+  hmacPadBlock(witness, 0x36, innerPad_.data());
+  hmacPadBlock(witness, 0x5c, outerPad_.data());
+  std::copy(domain.begin(), domain.end(), firstMessage_.begin());
+  std::memset(firstMessage_.data() + domain.size(), 0, 4);  // counter 0
+  padLastBlock(firstMessage_.data(), domain.size() + 4, 64 + domain.size() + 4);
+  padLastBlock(firstOuterBlock_.data(), 32, 64 + 32);
+  std::copy(witness.begin(), witness.end(), witnessBlock_.begin());
+  padLastBlock(witnessBlock_.data(), witness.size(), witness.size());
+}
+
+bool WitnessHashing::next(Sha256State*& state, const std::uint8_t*& block) {
+  // In an order where each job's inputs are ready: the first block's inner hash needs the inner
+  // pad, its outer hash needs that and the outer pad.
+  switch (step_++) {
+    case 0:
+      state = &inner_;
+      block = innerPad_.data();
+      return true;
+    case 1:
+      state = &outer_;
+      block = outerPad_.data();
+      return true;
+    case 2:
+      firstInner_ = inner_;
+      state = &firstInner_;
+      block = firstMessage_.data();
+      return true;
+    case 3:
+      writeSha256Digest(firstOuterBlock_.data(), firstInner_);
+      firstOuter_ = outer_;
+      state = &firstOuter_;
+      block = firstOuterBlock_.data();
+      return true;
+    case 4:
+      state = &witness_;
+      block = witnessBlock_.data();
+      return true;
+    default:
+      step_ = 5;
+      return false;
+  }
+}
+
+Digest WitnessHashing::witnessHash() const {
+  Digest out;
+  writeSha256Digest(out.data(), witness_);
+  return out;
+}
+
+Digest WitnessHashing::firstBlock() const {
+  Digest out;
+  writeSha256Digest(out.data(), firstOuter_);
+  return out;
 }
 
 void DrawStream::setDomain(std::string_view domain) {

@@ -26,6 +26,8 @@ class DrawStream {
   DrawStream(ByteView witness, std::string_view domain);
   // A stream on a witness's key built beforehand (see keyOf), which must outlive the stream.
   DrawStream(const HmacSha256& key, std::string_view domain);
+  // The same with its first block (counter 0) computed beforehand (WitnessHashing).
+  DrawStream(const HmacSha256& key, std::string_view domain, const Digest& firstBlock);
   DrawStream(const DrawStream&) = delete;
   DrawStream& operator=(const DrawStream&) = delete;
 
@@ -65,6 +67,39 @@ class DrawStream {
   Digest block_{};
   std::size_t offset_ = block_.size();  // the empty initial block
   std::uint32_t counter_ = 0;
+};
+
+// What a replay hashes from a 32-byte witness alone: its SHA-256 (the commitment), the stream key's
+// two pad states and the stream's first block, as side jobs to run beside the input digest (they
+// need nothing from it). The domain must be ASCII of at most 51 bytes, as the draws' domains are.
+class WitnessHashing : public Sha256SideJobs {
+ public:
+  WitnessHashing(const Digest& witness, std::string_view domain);
+  WitnessHashing(const WitnessHashing&) = delete;
+  WitnessHashing& operator=(const WitnessHashing&) = delete;
+
+  bool next(Sha256State*& state, const std::uint8_t*& block) override;
+
+  // Each once every job has run.
+  Digest witnessHash() const;
+  // The stream key's pad states, for HmacSha256(inner, outer).
+  const Sha256State& innerPadState() const { return inner_; }
+  const Sha256State& outerPadState() const { return outer_; }
+  Digest firstBlock() const;
+
+ private:
+  int step_ = 0;
+  Sha256State inner_ = kSha256Initial;
+  Sha256State outer_ = kSha256Initial;
+  Sha256State firstInner_;
+  Sha256State firstOuter_;
+  Sha256State witness_ = kSha256Initial;
+  // Blocks left uninitialised: the constructor and next() write every byte that is hashed.
+  std::array<std::uint8_t, 64> innerPad_;
+  std::array<std::uint8_t, 64> outerPad_;
+  std::array<std::uint8_t, 64> firstMessage_;  // the domain and counter 0, padded
+  std::array<std::uint8_t, 64> firstOuterBlock_;
+  std::array<std::uint8_t, 64> witnessBlock_;
 };
 
 template <typename T>

@@ -61,6 +61,11 @@ RecordCheck commitmentCheck(const DrawRecord& record, const Digest& witness) {
   return {kCheckCommitment, isLowerHexOf(record.commitment, sha256(witness)), std::nullopt};
 }
 
+void settle(RecordVerdict& verdict) {
+  verdict.valid = true;
+  for (const RecordCheck& c : verdict.checks) verdict.valid = verdict.valid && c.passed;
+}
+
 RecordVerdict finish(std::vector<RecordCheck> checks) {
   bool valid = true;
   for (const RecordCheck& c : checks) valid = valid && c.passed;
@@ -163,9 +168,10 @@ std::string replayedList(const std::vector<std::string>& replayed) {
   return list;
 }
 
-// `key` is the witness's stream key when the caller built it already (winners draws).
+// `key` is the witness's stream key when the caller built it already (winners draws), and
+// `firstBlock` the stream's first block when that is known too.
 RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness, const HmacSha256* key,
-                         const ReplayInputs& inputs) {
+                         const Digest* firstBlock, const ReplayInputs& inputs) {
   if (record.domain == kWinnersDomain) {
     const double expected = winnersResultCount(inputs);
     if (expected > kReplayResultLimit && expected > static_cast<double>(record.outcome.size())) {
@@ -179,7 +185,7 @@ RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness, const 
       // Compare the winners' ids in place; the texts are only copied to report a difference.
       thread_local std::vector<std::size_t> winners;
       if (key) {
-        drawWinnersInto(*key, inputs.entries, inputs.options, winners);
+        drawWinnersInto(*key, inputs.entries, inputs.options, winners, firstBlock);
       } else {
         drawWinnersInto(witness, inputs.entries, inputs.options, winners);
       }
@@ -205,10 +211,9 @@ RecordCheck outcomeCheck(const DrawRecord& record, const Digest& witness, const 
     return {kCheckOutcome, false, e.what()};
   }
 }
-// Asks for the memory a replay reads before it starts: a record and its inputs are spread over a
-// handful of heap blocks, and a run over many cases finds them out of cache. Reading them one by
-// one, hashing in between, would wait for each in turn.
-void prefetchCase(const DrawRecord& record, const ReplayInputs& inputs) {
+}  // namespace
+
+void prefetchReplay(const DrawRecord& record, const ReplayInputs& inputs) {
   constexpr std::size_t kLine = 64;
   __builtin_prefetch(record.domain.data());
   __builtin_prefetch(record.witness.data());
@@ -220,32 +225,47 @@ void prefetchCase(const DrawRecord& record, const ReplayInputs& inputs) {
   for (std::size_t at = 0; at < bytes; at += kLine) __builtin_prefetch(entries + at);
 }
 
-}  // namespace
-
 RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
                          const std::optional<std::string>& publishedCommitment) {
-  prefetchCase(record, inputs);
+  RecordVerdict verdict;
+  verdict.checks.reserve(7);
+  verifyDrawInto(verdict, record, inputs, publishedCommitment);
+  return verdict;
+}
+
+void verifyDrawInto(RecordVerdict& verdict, const DrawRecord& record, const ReplayInputs& inputs,
+                    const std::optional<std::string>& publishedCommitment) {
+  std::vector<RecordCheck>& checks = verdict.checks;
+  checks.clear();
   if (!isReplayable(record.domain)) {
-    return finish({{kCheckDomain, false, "no replay is registered for " + record.domain}});
+    checks.push_back({kCheckDomain, false, "no replay is registered for " + record.domain});
+    return settle(verdict);
   }
   if (record.domain == kSampleDomain && !inputs.sampleSize) {
-    return finish({{kCheckInputs, false, "sampleSize was not supplied"}});
+    checks.push_back({kCheckInputs, false, "sampleSize was not supplied"});
+    return settle(verdict);
   }
-  std::vector<RecordCheck> checks;
-  checks.reserve(7);
   checks.push_back(engineCheck(record));
   const std::optional<Digest> witness = witnessCheck(record, checks);
-  // The witness's hash and a winners draw's stream key first: they need nothing else while the
-  // inputs arrive from memory.
-  const std::optional<Digest> witnessHash =
-      witness ? std::optional<Digest>(sha256(*witness)) : std::nullopt;
-  std::optional<HmacSha256> key;
-  if (witness && record.domain == kWinnersDomain) key.emplace(*witness);
-
+  // A winners replay's hashing of the witness (its commitment, the stream key and first block)
+  // runs beside the input digest's blocks: neither needs the other.
+  std::optional<WitnessHashing> witnessHashing;
+  if (witness && record.domain == kWinnersDomain) witnessHashing.emplace(*witness, kWinnersDomain);
   const Digest digest =
       record.domain == kWinnersDomain
-          ? winnersInputDigest(inputs.entries, inputs.options)
+          ? winnersInputDigest(inputs.entries, inputs.options,
+                               witnessHashing ? &*witnessHashing : nullptr)
           : inputDigestBytes(record.domain, *canonicalLines(record.domain, inputs));
+  std::optional<Digest> witnessHash;
+  std::optional<HmacSha256> key;
+  std::optional<Digest> firstBlock;
+  if (witnessHashing) {
+    witnessHash = witnessHashing->witnessHash();
+    key.emplace(witnessHashing->innerPadState(), witnessHashing->outerPadState());
+    firstBlock = witnessHashing->firstBlock();
+  } else if (witness) {
+    witnessHash = sha256(*witness);
+  }
   const bool inputsMatch = isLowerHexOf(record.inputDigest, digest);
   checks.push_back({kCheckInputs, inputsMatch,
                     inputsMatch ? std::nullopt
@@ -260,14 +280,15 @@ RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
       checks.push_back({kCheckPublished, published && constantTimeEqual(*published, *witnessHash),
                         "this is what proves the draw was not re-rolled"});
     }
-    checks.push_back(outcomeCheck(record, *witness, key ? &*key : nullptr, inputs));
+    checks.push_back(outcomeCheck(record, *witness, key ? &*key : nullptr,
+                                  firstBlock ? &*firstBlock : nullptr, inputs));
   }
   if (!publishedCommitment && std::string_view(record.assurance) == "committed") {
     checks.push_back(
         {kCheckAssurance, false,
          "the record claims a prior commitment but none was supplied to check against"});
   }
-  return finish(std::move(checks));
+  settle(verdict);
 }
 
 ReplayInputs parseReplayInputs(const Json& value) {

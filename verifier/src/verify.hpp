@@ -1,6 +1,7 @@
 // Integrity checks and replays of draw records, as a verdict of named checks.
 #pragma once
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,31 @@ bool isCompatibleEngine(const DrawRecord& record);
 RecordVerdict checkRecordIntegrity(const DrawRecord& record);
 RecordVerdict verifyDraw(const DrawRecord& record, const ReplayInputs& inputs,
                          const std::optional<std::string>& publishedCommitment = std::nullopt);
+
+// The same into `verdict`, reusing the room its checks already have.
+void verifyDrawInto(RecordVerdict& verdict, const DrawRecord& record, const ReplayInputs& inputs,
+                    const std::optional<std::string>& publishedCommitment = std::nullopt);
+
+// Asks for the memory a replay of the record reads: a record and its inputs are spread over a
+// handful of heap blocks, which a run over many records finds out of cache.
+void prefetchReplay(const DrawRecord& record, const ReplayInputs& inputs);
+
+// Verifies a run of records held in memory (each element with `record` and `inputs`), handing
+// each verdict to `done` in order (valid only during the call). The next record's memory is asked
+// for while one replays, so a long run does not wait on memory for every record, and the verdicts
+// share one list of checks.
+template <typename Cases, typename Done>
+void verifyDraws(const Cases& cases, Done&& done) {
+  RecordVerdict verdict;
+  const auto end = std::end(cases);
+  auto it = std::begin(cases);
+  if (it != end) prefetchReplay(it->record, it->inputs);
+  for (; it != end; ++it) {
+    if (const auto next = std::next(it); next != end) prefetchReplay(next->record, next->inputs);
+    verifyDrawInto(verdict, it->record, it->inputs);
+    done(static_cast<const RecordVerdict&>(verdict));
+  }
+}
 
 // Canonical lines and outcome texts of a replay under the record's domain; no value for a domain
 // without a registered replay. Draw errors propagate as DrawError.
