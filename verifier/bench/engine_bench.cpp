@@ -95,6 +95,8 @@ Case readCase(const std::string& line) {
   return {*parseDrawRecord(value["record"]), parseReplayInputs(value["inputs"])};
 }
 
+// Records already in memory, through verifyDraws (which asks for the next record's memory while
+// one replays): 100,000 records are far larger than the caches.
 void BM_Replay(benchmark::State& state) {
   std::vector<Case> cases;
   for (const std::string& line : recordLines()) cases.push_back(readCase(line));
@@ -129,7 +131,8 @@ void BM_ReplayWithParsing(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayWithParsing)->Unit(benchmark::kMillisecond);
 
-// OpenSSL's own SHA-256 over 64 KiB messages: compressions (64-byte blocks) per second.
+// OpenSSL's own SHA-256 over 64 KiB messages: compressions (64-byte blocks) per second, the
+// ceiling's rate (the replays may hash on the processor's SHA instructions themselves).
 void BM_Sha256(benchmark::State& state) {
   const std::vector<unsigned char> data(64 * 1024, 0x5a);
   unsigned char digest[SHA256_DIGEST_LENGTH];

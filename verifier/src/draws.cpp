@@ -89,8 +89,8 @@ void drawWinnersWith(const HmacSha256* key, const Digest* firstBlock, ByteView w
       static_cast<std::size_t>(std::min(results, double(std::max<std::size_t>(pool.size(), 16)))));
   std::optional<HmacSha256> built;
   if (!key) key = &built.emplace(DrawStream::keyOf(witness));
-  DrawStream stream = firstBlock ? DrawStream(*key, kWinnersDomain, *firstBlock)
-                                 : DrawStream(*key, kWinnersDomain);
+  DrawStream stream =
+      firstBlock ? DrawStream(*key, kWinnersDomain, *firstBlock) : DrawStream(*key, kWinnersDomain);
 
   if (!options.weighted && options.allowRepeats) {
     // Every scaled weight is 1: the weighted pick reduces to nextBelow over the pool size.
@@ -387,9 +387,11 @@ class DigestWriter {
     bytes[n++] = 0x80;
     const std::size_t end = (n + 8 + 63) / 64 * 64;
     std::memset(bytes + n, 0, end - 8 - n);
-    for (std::size_t i = 0; i < 8; ++i) bytes[end - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i)
+      bytes[end - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
     if (side) {
       compressBlocksBeside(state_, bytes, end / 64, *side);
+      runSideJobs(*side);
     } else {
       compressBlocks(state_, bytes, end / 64);
     }
@@ -481,7 +483,8 @@ Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOpt
   const double count = normaliseWinnerCount(options.winnerCount);
   if (count < 1e15) {  // a whole number: its digits are its JavaScript text
     char line[32] = "count=";
-    const char* end = std::to_chars(line + 6, line + sizeof line, static_cast<std::uint64_t>(count)).ptr;
+    const char* end =
+        std::to_chars(line + 6, line + sizeof line, static_cast<std::uint64_t>(count)).ptr;
     appendLine(out, std::string_view(line, static_cast<std::size_t>(end - line)));
   } else {
     std::string line = "count=";

@@ -20,47 +20,26 @@ void padLastBlock(std::uint8_t* block, std::size_t tail, std::uint64_t total) {
   for (int i = 0; i < 8; ++i) block[63 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-namespace {
-// The digest of a state: its eight words, big-endian.
-void writeDigest(std::uint8_t* out, const SHA256_CTX& ctx) {
-  for (int i = 0; i < 8; ++i) {
-    const std::uint32_t h = __builtin_bswap32(static_cast<std::uint32_t>(ctx.h[i]));
-    std::memcpy(out + 4 * i, &h, 4);
-  }
-}
-
-Digest digestOf(const SHA256_CTX& ctx) {
-  Digest out;
-  writeDigest(out.data(), ctx);
-  return out;
-}
-}  // namespace
-
 Digest sha256(ByteView data) {
-  countSha256Compressions(paddedBlocks(data.size()));
-  SHA256_CTX ctx;
-  SHA256_Init(&ctx);
+  Digest out{};
   if (data.size() <= 55) {  // one block, as a witness's commitment is
     std::array<std::uint8_t, 64> block;
     if (!data.empty()) std::memcpy(block.data(), data.data(), data.size());
     padLastBlock(block.data(), data.size(), data.size());
-    SHA256_Transform(&ctx, block.data());
-    return digestOf(ctx);
+    Sha256State state = kSha256Initial;
+    compressBlocks(state, block.data(), 1);
+    writeSha256Digest(out.data(), state);
+    return out;
   }
-  Digest out{};
+  countSha256Compressions(paddedBlocks(data.size()));
+  SHA256_CTX ctx;
+  SHA256_Init(&ctx);
   SHA256_Update(&ctx, data.data(), data.size());
   SHA256_Final(out.data(), &ctx);
   return out;
 }
 
 Digest sha256(std::string_view data) { return sha256(asBytes(data)); }
-
-Digest Sha256Stream::finish() {
-  countSha256Compressions(paddedBlocks(size_));
-  Digest out{};
-  SHA256_Final(out.data(), &ctx_);
-  return out;
-}
 
 void hmacPadBlock(ByteView key, std::uint8_t pad, std::uint8_t* block) {
   std::memset(block, pad, 64);
@@ -74,56 +53,56 @@ HmacSha256::HmacSha256(ByteView key) {
     hashed = sha256(key);
     key = hashed;
   }
-  // Each pad is one whole block: compressed straight into its state, which then counts the 64
-  // bytes hashed so far (as SHA256_Update would) for the general mac().
-  std::array<std::uint8_t, kBlock> pad{};
+  // Each pad is one whole block, compressed straight into its state.
+  std::array<std::uint8_t, kBlock> pad;
   hmacPadBlock(key, 0x36, pad.data());
-  SHA256_Init(&inner_);
-  SHA256_Transform(&inner_, pad.data());
-  inner_.Nl = kBlock * 8;
+  inner_ = kSha256Initial;
+  compressBlocks(inner_, pad.data(), 1);
   hmacPadBlock(key, 0x5c, pad.data());
-  SHA256_Init(&outer_);
-  SHA256_Transform(&outer_, pad.data());
-  outer_.Nl = kBlock * 8;
+  outer_ = kSha256Initial;
+  compressBlocks(outer_, pad.data(), 1);
   // No cleansing of the pads: the key is a draw's witness, which its record publishes.
-  setOuterBlock();
-  countSha256Compressions(2);
 }
 
-HmacSha256::HmacSha256(const Sha256State& innerAfterPad, const Sha256State& outerAfterPad) {
-  std::memcpy(inner_.h, innerAfterPad.data(), sizeof inner_.h);
-  inner_.Nl = 64 * 8;
-  std::memcpy(outer_.h, outerAfterPad.data(), sizeof outer_.h);
-  outer_.Nl = 64 * 8;
-  setOuterBlock();
-}
+HmacSha256::HmacSha256(const Sha256State& innerAfterPad, const Sha256State& outerAfterPad)
+    : inner_(innerAfterPad), outer_(outerAfterPad) {}
 
-void HmacSha256::setOuterBlock() { padLastBlock(outerBlock_.data(), 32, 64 + 32); }
+namespace {
+// OpenSSL's context for a state that has hashed one 64-byte block.
+SHA256_CTX contextAfterOneBlock(const Sha256State& state) {
+  SHA256_CTX ctx;
+  SHA256_Init(&ctx);
+  std::memcpy(ctx.h, state.data(), sizeof ctx.h);
+  ctx.Nl = 64 * 8;
+  return ctx;
+}
+}  // namespace
 
 Digest HmacSha256::mac(ByteView message) const {
   // Both states already hold their 64-byte pad block.
   countSha256Compressions(paddedBlocks(64 + message.size()) - 1 + paddedBlocks(64 + 32) - 1);
   Digest innerHash{};
-  SHA256_CTX ctx = inner_;
+  SHA256_CTX ctx = contextAfterOneBlock(inner_);
   SHA256_Update(&ctx, message.data(), message.size());
   SHA256_Final(innerHash.data(), &ctx);
   Digest out{};
-  ctx = outer_;
+  ctx = contextAfterOneBlock(outer_);
   SHA256_Update(&ctx, innerHash.data(), innerHash.size());
   SHA256_Final(out.data(), &ctx);
   return out;
 }
 
 Digest HmacSha256::macOfPaddedBlock(const std::uint8_t* block) const {
-  countSha256Compressions(2);
-  SHA256_CTX ctx;
-  std::memcpy(ctx.h, inner_.h, sizeof ctx.h);
-  SHA256_Transform(&ctx, block);
-  std::array<std::uint8_t, 64> outerBlock = outerBlock_;
-  writeDigest(outerBlock.data(), ctx);
-  std::memcpy(ctx.h, outer_.h, sizeof ctx.h);
-  SHA256_Transform(&ctx, outerBlock.data());
-  return digestOf(ctx);
+  Sha256State state = inner_;
+  compressBlocks(state, block, 1);
+  std::array<std::uint8_t, 64> outerBlock;
+  writeSha256Digest(outerBlock.data(), state);
+  padLastBlock(outerBlock.data(), 32, 64 + 32);
+  state = outer_;
+  compressBlocks(state, outerBlock.data(), 1);
+  Digest out;
+  writeSha256Digest(out.data(), state);
+  return out;
 }
 
 Digest hmacSha256(ByteView key, ByteView message) { return HmacSha256(key).mac(message); }

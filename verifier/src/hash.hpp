@@ -23,21 +23,6 @@ Digest sha256(ByteView data);
 Digest sha256(std::string_view data);
 Digest hmacSha256(ByteView key, ByteView message);
 
-// SHA-256 fed piece by piece.
-class Sha256Stream {
- public:
-  Sha256Stream() { SHA256_Init(&ctx_); }
-  void update(const void* data, std::size_t n) {
-    SHA256_Update(&ctx_, data, n);
-    size_ += n;
-  }
-  Digest finish();
-
- private:
-  SHA256_CTX ctx_{};
-  std::uint64_t size_ = 0;
-};
-
 // HMAC-SHA-256 with the padded key's two hash states computed once, so that a stream pays two
 // compressions per block instead of four.
 class HmacSha256 {
@@ -47,16 +32,14 @@ class HmacSha256 {
   HmacSha256(const Sha256State& innerAfterPad, const Sha256State& outerAfterPad);
   Digest mac(ByteView message) const;
   // The MAC of a message of at most 55 bytes laid out by padLastBlock as the inner hash's last
-  // block (its length counting the 64-byte pad before it): one compression per hash, none of the
-  // buffering of SHA256_Update and SHA256_Final. The stream's blocks take this path.
+  // block (its length counting the 64-byte pad before it): one compression per hash. The
+  // stream's blocks take this path.
   Digest macOfPaddedBlock(const std::uint8_t* block) const;
 
  private:
-  void setOuterBlock();
-
-  SHA256_CTX inner_{};
-  SHA256_CTX outer_{};
-  std::array<std::uint8_t, 64> outerBlock_{};  // the outer hash's padding, laid out once
+  // Each state after its 64-byte pad block.
+  Sha256State inner_;
+  Sha256State outer_;
 };
 
 // The HMAC pad block of a key of at most 64 bytes: the key, zeros after it, each byte XOR `pad`

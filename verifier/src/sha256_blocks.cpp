@@ -38,16 +38,14 @@ bool cpuHasShaInstructions() {
 }
 
 alignas(16) constexpr std::uint32_t kRoundConstants[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4,
-    0xab1c5ed5, 0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe,
-    0x9bdc06a7, 0xc19bf174, 0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f,
-    0x4a7484aa, 0x5cb0a9dc, 0x76f988da, 0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7,
-    0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967, 0x27b70a85, 0x2e1b2138, 0x4d2c6dfc,
-    0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85, 0xa2bfe8a1, 0xa81a664b,
-    0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070, 0x19a4c116,
-    0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7,
-    0xc67178f2};
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
 #define TURNAKI_SHA_TARGET __attribute__((target("sha,sse4.1,ssse3"), always_inline)) inline
 
@@ -64,10 +62,10 @@ TURNAKI_SHA_TARGET void laneRounds(Lane& lane, __m128i k) {
   __m128i* w = lane.w;
   if constexpr (G >= 4) {
     // Words 4G..4G+3 from the four groups before them, in the ring slot of group G - 4.
-    w[G & 3] = _mm_sha256msg2_epu32(
-        _mm_add_epi32(_mm_sha256msg1_epu32(w[G & 3], w[(G + 1) & 3]),
-                      _mm_alignr_epi8(w[(G + 3) & 3], w[(G + 2) & 3], 4)),
-        w[(G + 3) & 3]);
+    w[G & 3] =
+        _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(w[G & 3], w[(G + 1) & 3]),
+                                           _mm_alignr_epi8(w[(G + 3) & 3], w[(G + 2) & 3], 4)),
+                             w[(G + 3) & 3]);
   }
   const __m128i wk = _mm_add_epi32(w[G & 3], k);
   lane.cdgh = _mm_sha256rnds2_epu32(lane.cdgh, lane.abef, wk);
@@ -135,16 +133,18 @@ TURNAKI_SHA_TARGET void compressLanes(std::uint32_t* const* states,
 }
 
 __attribute__((target("sha,sse4.1,ssse3"))) void compressWithCpu(Sha256State& state,
-                                                                   const std::uint8_t* blocks,
-                                                                   std::size_t n) {
+                                                                 const std::uint8_t* blocks,
+                                                                 std::size_t n) {
   std::uint32_t* const states[1] = {state.data()};
   const std::uint8_t* const in[1] = {blocks};
   compressLanes(states, in, n, std::make_index_sequence<1>{});
 }
 
-__attribute__((target("sha,sse4.1,ssse3"))) void compressPairWithCpu(
-    Sha256State& a, const std::uint8_t* blocksA, std::size_t na, Sha256State& b,
-    const std::uint8_t* blocksB, std::size_t nb) {
+__attribute__((target("sha,sse4.1,ssse3"))) void compressPairWithCpu(Sha256State& a,
+                                                                     const std::uint8_t* blocksA,
+                                                                     std::size_t na, Sha256State& b,
+                                                                     const std::uint8_t* blocksB,
+                                                                     std::size_t nb) {
   const std::size_t both = na < nb ? na : nb;
   std::uint32_t* const states[2] = {a.data(), b.data()};
   const std::uint8_t* const in[2] = {blocksA, blocksB};
@@ -180,17 +180,21 @@ __attribute__((target("sha,sse4.1,ssse3"))) std::size_t compressBesideWithCpu(
   return done;
 }
 
-const bool kCpuSha = cpuHasShaInstructions();
+const bool kCpuHasSha = cpuHasShaInstructions();
 
 #else
 
-constexpr bool kCpuSha = false;
+constexpr bool kCpuHasSha = false;
 
 #endif
 
+bool useCpuSha = kCpuHasSha;
+
 }  // namespace
 
-bool sha256UsesCpuInstructions() { return kCpuSha; }
+bool sha256UsesCpuInstructions() { return useCpuSha; }
+
+void sha256AllowCpuInstructions(bool allowed) { useCpuSha = allowed && kCpuHasSha; }
 
 std::uint64_t sha256Compressions() { return compressions; }
 
@@ -199,16 +203,16 @@ void countSha256Compressions(std::uint64_t n) { compressions += n; }
 void compressBlocks(Sha256State& state, const std::uint8_t* blocks, std::size_t n) {
   compressions += n;
 #if TURNAKI_SHA_X86
-  if (kCpuSha) return compressWithCpu(state, blocks, n);
+  if (useCpuSha) return compressWithCpu(state, blocks, n);
 #endif
   compressWithOpenSsl(state, blocks, n);
 }
 
-void compressBlocksPair(Sha256State& a, const std::uint8_t* blocksA, std::size_t na,
-                        Sha256State& b, const std::uint8_t* blocksB, std::size_t nb) {
+void compressBlocksPair(Sha256State& a, const std::uint8_t* blocksA, std::size_t na, Sha256State& b,
+                        const std::uint8_t* blocksB, std::size_t nb) {
   compressions += na + nb;
 #if TURNAKI_SHA_X86
-  if (kCpuSha) return compressPairWithCpu(a, blocksA, na, b, blocksB, nb);
+  if (useCpuSha) return compressPairWithCpu(a, blocksA, na, b, blocksB, nb);
 #endif
   compressWithOpenSsl(a, blocksA, na);
   compressWithOpenSsl(b, blocksB, nb);
@@ -216,17 +220,19 @@ void compressBlocksPair(Sha256State& a, const std::uint8_t* blocksA, std::size_t
 
 void compressBlocksBeside(Sha256State& state, const std::uint8_t* blocks, std::size_t n,
                           Sha256SideJobs& side) {
-  Sha256State* sideState = nullptr;
-  const std::uint8_t* sideBlock = nullptr;
 #if TURNAKI_SHA_X86
-  if (kCpuSha) {
+  if (useCpuSha) {
     compressions += n + compressBesideWithCpu(state, blocks, n, side);
-    while (side.next(sideState, sideBlock)) compressBlocks(*sideState, sideBlock, 1);
     return;
   }
 #endif
   compressBlocks(state, blocks, n);
-  while (side.next(sideState, sideBlock)) compressBlocks(*sideState, sideBlock, 1);
+}
+
+void runSideJobs(Sha256SideJobs& side) {
+  Sha256State* state = nullptr;
+  const std::uint8_t* block = nullptr;
+  while (side.next(state, block)) compressBlocks(*state, block, 1);
 }
 
 void writeSha256Digest(std::uint8_t* out, const Sha256State& state) {

@@ -29,8 +29,8 @@ void compressBlocks(Sha256State& state, const std::uint8_t* blocks, std::size_t 
 
 // Two independent messages at once: `a` takes `na` blocks from `blocksA`, `b` takes `nb` from
 // `blocksB`; the longer one finishes alone. The states must be distinct.
-void compressBlocksPair(Sha256State& a, const std::uint8_t* blocksA, std::size_t na,
-                        Sha256State& b, const std::uint8_t* blocksB, std::size_t nb);
+void compressBlocksPair(Sha256State& a, const std::uint8_t* blocksA, std::size_t na, Sha256State& b,
+                        const std::uint8_t* blocksB, std::size_t nb);
 
 // One-block compressions that can run beside a longer message, each asked for once the one before
 // it is done (so a job may start from an earlier job's result).
@@ -42,15 +42,18 @@ class Sha256SideJobs {
   virtual bool next(Sha256State*& state, const std::uint8_t*& block) = 0;
 };
 
-// `n` blocks through `state`, with the side jobs run beside them, two at a time; side jobs left
-// when the blocks are done run after them.
+// `n` blocks through `state`, with side jobs run beside them two at a time while both last.
 void compressBlocksBeside(Sha256State& state, const std::uint8_t* blocks, std::size_t n,
                           Sha256SideJobs& side);
+// Runs the side jobs that are left, one after the other.
+void runSideJobs(Sha256SideJobs& side);
 
 // The digest of a state: its words, big-endian.
 void writeSha256Digest(std::uint8_t* out, const Sha256State& state);
 
-// True when the CPU's SHA instructions do the work; for tests and benchmarks.
+// True when the CPU's SHA instructions do the work. Tests turn them off to check the other path
+// (not while other threads hash).
 bool sha256UsesCpuInstructions();
+void sha256AllowCpuInstructions(bool allowed);
 
 }  // namespace turnaki

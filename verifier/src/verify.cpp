@@ -99,10 +99,11 @@ bool exactlyTrue(const Json& value, const char* key) {
   return it != value.end() && *it == true;
 }
 
-// How many results the winners replay will give, known before drawing.
+// How many results the winners replay will give, known before drawing; at or below the replay
+// limit, where only the limit matters, the winner count stands in without counting the pool.
 double winnersResultCount(const ReplayInputs& inputs) {
   const double c = normaliseWinnerCount(inputs.options.winnerCount);
-  if (inputs.options.allowRepeats) return c;
+  if (inputs.options.allowRepeats || c <= kReplayResultLimit) return c;
   double eligible = 0;
   for (const DrawEntry& e : inputs.entries) eligible += isEligible(e) ? 1 : 0;
   return std::min(c, eligible);

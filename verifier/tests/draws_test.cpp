@@ -125,9 +125,13 @@ TEST(Draws, InputDigestWrittenInPlaceMatchesTheCanonicalLines) {
        {WinnerOptions{true, 2.9, false}, WinnerOptions{false, 1e300, true}}) {
     for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, entries.size()}) {
       const std::vector<DrawEntry> list(entries.begin(), entries.begin() + static_cast<long>(n));
-      EXPECT_EQ(winnersInputDigest(list, options),
-                inputDigestBytes(kWinnersDomain, winnersLines(list, options)))
-          << n;
+      const Digest expected = inputDigestBytes(kWinnersDomain, winnersLines(list, options));
+      EXPECT_EQ(winnersInputDigest(list, options), expected) << n;
+      // With a witness's hashing run beside the digest's blocks.
+      const Digest witness{7, 7, 7};
+      WitnessHashing beside(witness, kWinnersDomain);
+      EXPECT_EQ(winnersInputDigest(list, options, &beside), expected) << n;
+      EXPECT_EQ(beside.witnessHash(), sha256(witness)) << n;
     }
   }
 }

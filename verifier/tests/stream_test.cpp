@@ -39,6 +39,33 @@ TEST(DrawStream, BytesAreHmacBlocksOfDomainAndCounter) {
   EXPECT_EQ(stream.counter(), 2u);
 }
 
+TEST(DrawStream, WitnessHashingGivesTheCommitmentTheKeyAndTheFirstBlock) {
+  // Run alone and beside a long message, on both hashing paths.
+  const std::vector<std::uint8_t> other(64 * 9, 0x5a);
+  for (const bool cpu : {true, false}) {
+    sha256AllowCpuInstructions(cpu);
+    for (const std::size_t besideBlocks : {0u, 2u, 9u}) {
+      const Bytes w = witnessOf(static_cast<std::uint8_t>(besideBlocks + 3));
+      Digest witness;
+      std::copy(w.begin(), w.end(), witness.begin());
+      WitnessHashing hashing(witness, kWinnersDomain);
+      Sha256State state = kSha256Initial;
+      compressBlocksBeside(state, other.data(), besideBlocks, hashing);
+      runSideJobs(hashing);
+      EXPECT_EQ(hashing.witnessHash(), sha256(w)) << besideBlocks;
+      const Bytes b0 = block(w, kWinnersDomain, 0);
+      const Bytes b1 = block(w, kWinnersDomain, 1);
+      const Digest first = hashing.firstBlock();
+      EXPECT_EQ(Bytes(first.begin(), first.end()), b0);
+      const HmacSha256 key(hashing.innerPadState(), hashing.outerPadState());
+      DrawStream stream(key, kWinnersDomain, first);
+      for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(stream.nextByte(), b0[i]);
+      for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(stream.nextByte(), b1[i]);  // made by the key
+    }
+  }
+  sha256AllowCpuInstructions(true);
+}
+
 TEST(DrawStream, WordsAreBigEndianAndStraddleBlocks) {
   const Bytes w = witnessOf(2);
   const Bytes b0 = block(w, "turnaki/winners/v1", 0);
