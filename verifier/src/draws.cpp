@@ -395,9 +395,7 @@ class DigestWriter {
     } else {
       compressBlocks(state_, bytes, end / 64);
     }
-    Digest out;
-    writeSha256Digest(out.data(), state_);
-    return out;
+    return digestOf(state_);
   }
 
  private:

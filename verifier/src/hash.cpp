@@ -21,16 +21,15 @@ void padLastBlock(std::uint8_t* block, std::size_t tail, std::uint64_t total) {
 }
 
 Digest sha256(ByteView data) {
-  Digest out{};
   if (data.size() <= 55) {  // one block, as a witness's commitment is
     std::array<std::uint8_t, 64> block;
     if (!data.empty()) std::memcpy(block.data(), data.data(), data.size());
     padLastBlock(block.data(), data.size(), data.size());
     Sha256State state = kSha256Initial;
     compressBlocks(state, block.data(), 1);
-    writeSha256Digest(out.data(), state);
-    return out;
+    return digestOf(state);
   }
+  Digest out{};
   countSha256Compressions(paddedBlocks(data.size()));
   SHA256_CTX ctx;
   SHA256_Init(&ctx);
@@ -100,9 +99,7 @@ Digest HmacSha256::macOfPaddedBlock(const std::uint8_t* block) const {
   padLastBlock(outerBlock.data(), 32, 64 + 32);
   state = outer_;
   compressBlocks(state, outerBlock.data(), 1);
-  Digest out;
-  writeSha256Digest(out.data(), state);
-  return out;
+  return digestOf(state);
 }
 
 Digest hmacSha256(ByteView key, ByteView message) { return HmacSha256(key).mac(message); }

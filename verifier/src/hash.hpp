@@ -20,6 +20,12 @@ using Digest = std::array<std::uint8_t, 32>;
 using ByteView = std::span<const std::uint8_t>;
 
 Digest sha256(ByteView data);
+// The digest a state stands for, once its message's padding has been hashed.
+inline Digest digestOf(const Sha256State& state) {
+  Digest out;
+  writeSha256Digest(out.data(), state);
+  return out;
+}
 Digest sha256(std::string_view data);
 Digest hmacSha256(ByteView key, ByteView message);
 

@@ -78,18 +78,6 @@ bool WitnessHashing::next(Sha256State*& state, const std::uint8_t*& block) {
   }
 }
 
-Digest WitnessHashing::witnessHash() const {
-  Digest out;
-  writeSha256Digest(out.data(), witness_);
-  return out;
-}
-
-Digest WitnessHashing::firstBlock() const {
-  Digest out;
-  writeSha256Digest(out.data(), firstOuter_);
-  return out;
-}
-
 void DrawStream::setDomain(std::string_view domain) {
   // Domains are fixed ASCII names: only a lone surrogate would need the encoded copy.
   std::string encoded;

@@ -81,11 +81,11 @@ class WitnessHashing : public Sha256SideJobs {
   bool next(Sha256State*& state, const std::uint8_t*& block) override;
 
   // Each once every job has run.
-  Digest witnessHash() const;
+  Digest witnessHash() const { return digestOf(witness_); }
   // The stream key's pad states, for HmacSha256(inner, outer).
   const Sha256State& innerPadState() const { return inner_; }
   const Sha256State& outerPadState() const { return outer_; }
-  Digest firstBlock() const;
+  Digest firstBlock() const { return digestOf(firstOuter_); }
 
  private:
   int step_ = 0;
