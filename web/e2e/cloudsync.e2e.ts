@@ -62,6 +62,25 @@ async function typeEntries(page: Page, names: readonly string[]) {
 
 const badge = (page: Page) => page.locator(".sync-badge");
 
+/**
+ * Lets the next saved-item create whose body holds `marker` reach the backend and loses its
+ * answer; `landed` settles once it has reached it.
+ */
+async function loseAnswerOfCreate(page: Page, marker: string): Promise<{ landed: Promise<void> }> {
+  let reached: () => void = () => undefined;
+  const landed = new Promise<void>((resolve) => (reached = resolve));
+  await page.route("**/rest/v1/saved_items**", async (route) => {
+    const request = route.request();
+    if (request.method() !== "POST" || !request.postData()?.includes(marker)) {
+      return route.fallback();
+    }
+    await route.fetch();
+    await route.abort("connectionreset");
+    reached();
+  });
+  return { landed };
+}
+
 describe("two devices of one account", () => {
   it("edit the same wheel offline: one ends with a conflicted copy and both keep every edit", async () => {
     const session = await confirmedAccount(site);
@@ -137,17 +156,7 @@ describe("a first save", () => {
     const session = await confirmedAccount(site, "reload");
     const d = await device(session);
     // The wheel's first save reaches the backend, but its answer is lost on the way back.
-    let reached: () => void = () => undefined;
-    const saved = new Promise<void>((resolve) => (reached = resolve));
-    await d.page.route("**/rest/v1/saved_items**", async (route) => {
-      const request = route.request();
-      if (request.method() !== "POST" || !request.postData()?.includes('"type":"wheel"')) {
-        return route.fallback();
-      }
-      await route.fetch();
-      await route.abort("connectionreset");
-      reached();
-    });
+    const { landed: saved } = await loseAnswerOfCreate(d.page, '"type":"wheel"');
     await d.page.goto(new URL("/wheelspin", site.url).href);
     await typeEntries(d.page, ["Amy", "Ben"]);
     await saved;
@@ -208,17 +217,7 @@ describe("a Teams conflict", () => {
     expect(other.error).toBeNull();
 
     // This device's edit meets the conflict; its copy reaches the backend, the answer does not.
-    let reached: () => void = () => undefined;
-    const saved = new Promise<void>((resolve) => (reached = resolve));
-    await d.page.route("**/rest/v1/saved_items**", async (route) => {
-      const request = route.request();
-      if (request.method() !== "POST" || !request.postData()?.includes("(conflicted copy)")) {
-        return route.fallback();
-      }
-      await route.fetch();
-      await route.abort("connectionreset");
-      reached();
-    });
+    const { landed: saved } = await loseAnswerOfCreate(d.page, "(conflicted copy)");
     await roster.fill("Amy\nBen\nEve");
     await roster.blur();
     await saved;
