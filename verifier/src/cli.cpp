@@ -301,6 +301,7 @@ int verifyBatch(const Options& o, std::istream& in, std::ostream& out) {
   LineReader lines(*source);
   CaseReader reader;
   BatchCase c;
+  RecordVerdict verdict;
   std::string_view line;
   // Verdicts gather here and leave in large writes.
   std::string pending;
@@ -310,7 +311,11 @@ int verifyBatch(const Options& o, std::istream& in, std::ostream& out) {
     try {
       if (!lines.next(line)) break;
       reader.batchCaseInPlace(line, c);
-      const RecordVerdict verdict = verifyCase(c.record, c.inputs, c.commitment);
+      if (c.inputs) {
+        verifyDrawInto(verdict, c.record, *c.inputs, c.commitment);  // reusing the checks' room
+      } else {
+        verdict = checkRecordIntegrity(c.record);
+      }
       appendVerdictJson(pending, verdict);
       if (!verdict.valid) status = std::max(status, 1);
     } catch (const InputError& e) {
