@@ -99,10 +99,15 @@ void printChecks(const RecordVerdict& verdict, std::ostream& out) {
   out << (verdict.valid ? "valid" : "invalid") << '\n';
 }
 
-RecordVerdict verifyCase(const DrawRecord& record, const std::optional<ReplayInputs>& inputs,
-                         const std::optional<std::string>& commitment) {
-  if (!inputs) return checkRecordIntegrity(record);
-  return verifyDraw(record, *inputs, commitment);
+// Integrity alone without inputs, the replay with them; `verdict` keeps its room for the next case.
+void verifyCaseInto(RecordVerdict& verdict, const DrawRecord& record,
+                    const std::optional<ReplayInputs>& inputs,
+                    const std::optional<std::string>& commitment) {
+  if (inputs) {
+    verifyDrawInto(verdict, record, *inputs, commitment);
+  } else {
+    verdict = checkRecordIntegrity(record);
+  }
 }
 
 int verifyRecordFile(const Options& o, std::istream& in, std::ostream& out) {
@@ -114,7 +119,8 @@ int verifyRecordFile(const Options& o, std::istream& in, std::ostream& out) {
     text = readInput(*o.inputs, in);
     inputs = reader.inputs(text);
   }
-  const RecordVerdict verdict = verifyCase(record, inputs, o.commitment);
+  RecordVerdict verdict;
+  verifyCaseInto(verdict, record, inputs, o.commitment);
   if (o.json) {
     out << verdictJson(verdict) << '\n';
   } else {
@@ -311,11 +317,7 @@ int verifyBatch(const Options& o, std::istream& in, std::ostream& out) {
     try {
       if (!lines.next(line)) break;
       reader.batchCaseInPlace(line, c);
-      if (c.inputs) {
-        verifyDrawInto(verdict, c.record, *c.inputs, c.commitment);  // reusing the checks' room
-      } else {
-        verdict = checkRecordIntegrity(c.record);
-      }
+      verifyCaseInto(verdict, c.record, c.inputs, c.commitment);
       appendVerdictJson(pending, verdict);
       if (!verdict.valid) status = std::max(status, 1);
     } catch (const InputError& e) {

@@ -1,5 +1,7 @@
 #include "hash.hpp"
 
+#include <openssl/sha.h>
+
 #include <cstring>
 
 #if defined(__SSE2__)

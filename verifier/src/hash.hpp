@@ -1,8 +1,6 @@
 // SHA-256, HMAC-SHA-256 and the small byte helpers the engine shares.
 #pragma once
 
-#include <openssl/sha.h>
-
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,6 @@
 #include <openssl/sha.h>
 
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)

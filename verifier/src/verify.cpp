@@ -67,9 +67,9 @@ void settle(RecordVerdict& verdict) {
 }
 
 RecordVerdict finish(std::vector<RecordCheck> checks) {
-  bool valid = true;
-  for (const RecordCheck& c : checks) valid = valid && c.passed;
-  return {valid, std::move(checks)};
+  RecordVerdict verdict{false, std::move(checks)};
+  settle(verdict);
+  return verdict;
 }
 
 bool isReplayable(std::string_view domain) {

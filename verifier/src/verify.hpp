@@ -57,18 +57,12 @@ void prefetchReplay(const DrawRecord& record, const ReplayInputs& inputs);
 // share one list of checks.
 template <typename Cases, typename Done>
 void verifyDraws(const Cases& cases, Done&& done) {
-  constexpr std::ptrdiff_t kAhead = 1;
   RecordVerdict verdict;
   const auto end = std::end(cases);
-  auto ahead = std::begin(cases);
-  for (std::ptrdiff_t k = 0; k < kAhead && ahead != end; ++k, ++ahead) {
-    prefetchReplay(ahead->record, ahead->inputs);
-  }
-  for (auto it = std::begin(cases); it != end; ++it) {
-    if (ahead != end) {
-      prefetchReplay(ahead->record, ahead->inputs);
-      ++ahead;
-    }
+  auto it = std::begin(cases);
+  if (it != end) prefetchReplay(it->record, it->inputs);
+  for (; it != end; ++it) {
+    if (const auto next = std::next(it); next != end) prefetchReplay(next->record, next->inputs);
     verifyDrawInto(verdict, it->record, it->inputs);
     done(static_cast<const RecordVerdict&>(verdict));
   }
