@@ -5,11 +5,11 @@
 // block it for long. Wall clock, so the load average is printed.
 // For a closer look: ASSISTANT_LOAD_PROFILE=file.cpuprofile keeps a CPU profile of the first round.
 import { writeFileSync } from "node:fs";
-import { createServer } from "node:http";
 import { loadavg } from "node:os";
 import type { Browser } from "playwright-core";
 import { launchChromium } from "../e2e/support/chromium";
 import { bundleModule } from "../e2e/support/moduleBundle";
+import { serveBlankPage } from "./blankPage";
 
 const ROUNDS = 5;
 const LOAD_GOAL_MS = 50;
@@ -51,13 +51,7 @@ const STEPS: [name: string, text: string, facts: Facts, goal: number][] = [
 const script = await bundleModule("assistant/index.ts", "TurnakiQuillo");
 // Timed inside the page: the script's own task, from before its first statement to after its last.
 const timed = `window.quilloLoadStart = performance.now();\n${script}\nwindow.quilloLoadEnd = performance.now();`;
-const server = createServer((_req, res) => {
-  res.writeHead(200, { "content-type": "text/html" });
-  res.end("<!doctype html><title>assistant load bench</title>");
-});
-await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-const address = server.address();
-const port = typeof address === "object" && address ? address.port : 0;
+const blankPage = await serveBlankPage("assistant load bench");
 const browser: Browser = await launchChromium();
 
 /** One fresh page: the module's load, then each step, in milliseconds of wall clock. */
@@ -65,7 +59,7 @@ async function round(profilePath?: string): Promise<number[]> {
   const context = await browser.newContext();
   try {
     const page = await context.newPage();
-    await page.goto(`http://127.0.0.1:${port}/`);
+    await page.goto(blankPage.url);
     const cdp = profilePath ? await context.newCDPSession(page) : undefined;
     if (cdp) {
       await cdp.send("Profiler.enable");
@@ -149,5 +143,5 @@ try {
   if (!ok) process.exitCode = 1;
 } finally {
   await browser.close();
-  server.close();
+  blankPage.close();
 }

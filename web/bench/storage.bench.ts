@@ -1,7 +1,7 @@
 // Storage benchmark: a library of 200 wheels with full histories, in headless Chromium.
-import { createServer } from "node:http";
 import { launchChromium } from "../e2e/support/chromium";
 import { bundleModule } from "../e2e/support/moduleBundle";
+import { serveBlankPage } from "./blankPage";
 import type { StorageBenchResult } from "./storage.entry";
 
 const LOAD_GOAL_MS = 50;
@@ -10,17 +10,11 @@ const ROUNDS = 15;
 const ENTRIES = 12;
 
 const script = await bundleModule("bench/storage.entry.ts", "TurnakiStorageBench");
-const server = createServer((_req, res) => {
-  res.writeHead(200, { "content-type": "text/html" });
-  res.end("<!doctype html><title>storage bench</title>");
-});
-await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-const address = server.address();
-const port = typeof address === "object" && address ? address.port : 0;
+const blankPage = await serveBlankPage("storage bench");
 const browser = await launchChromium();
 try {
   const page = await browser.newPage();
-  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.goto(blankPage.url);
   await page.addScriptTag({ content: script });
   const result = await page.evaluate(
     ([rounds, entries]) =>
@@ -49,5 +43,5 @@ try {
   );
 } finally {
   await browser.close();
-  server.close();
+  blankPage.close();
 }

@@ -1,9 +1,9 @@
 // Teams benchmark in headless Chromium: splitting 10,000 people into 12 teams through the Teams
 // store, its write to local storage included (goal: p95 under 50 ms); with random captains; and
 // reading a 100,000-name roster.
-import { createServer } from "node:http";
 import { launchChromium } from "../e2e/support/chromium";
 import { bundleModule } from "../e2e/support/moduleBundle";
+import { serveBlankPage } from "./blankPage";
 import type { TeamsBenchResult } from "./teams.entry";
 
 const GOAL_MS = 50;
@@ -15,18 +15,12 @@ function percentile(values: readonly number[], p: number): number {
 }
 
 const script = await bundleModule("bench/teams.entry.ts", "TurnakiTeamsBench");
-const server = createServer((_req, res) => {
-  res.writeHead(200, { "content-type": "text/html" });
-  res.end("<!doctype html><title>teams bench</title>");
-});
-await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-const address = server.address();
-const port = typeof address === "object" && address ? address.port : 0;
+const blankPage = await serveBlankPage("teams bench");
 const browser = await launchChromium();
 let ok = true;
 try {
   const page = await browser.newPage();
-  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.goto(blankPage.url);
   await page.addScriptTag({ content: script });
   const result = await page.evaluate(
     (runs) =>
@@ -55,6 +49,6 @@ try {
   console.log(ok ? "within goal" : "OVER goal (see above)");
 } finally {
   await browser.close();
-  server.close();
+  blankPage.close();
 }
 if (!ok) process.exitCode = 1;

@@ -3,11 +3,11 @@
 // what the work itself costs; the page's longest pause during a worker run is wall clock.
 import { execSync } from "node:child_process";
 import { readdirSync, readFileSync } from "node:fs";
-import { createServer } from "node:http";
 import { loadavg } from "node:os";
 import type { Page } from "playwright-core";
 import { launchChromium } from "../e2e/support/chromium";
 import { bundleModule } from "../e2e/support/moduleBundle";
+import { serveBlankPage } from "./blankPage";
 import type * as Entry from "./verify.entry";
 
 const LAB_GOAL_MS = 250;
@@ -79,13 +79,7 @@ const [script, workerCode] = await Promise.all([
   bundleModule("bench/verify.entry.ts", "TurnakiVerifyBench"),
   bundleModule("verify/lab/labWorker.ts", "TurnakiLabWorker"),
 ]);
-const server = createServer((_req, res) => {
-  res.writeHead(200, { "content-type": "text/html" });
-  res.end("<!doctype html><title>verify bench</title>");
-});
-await new Promise<void>((resolve) => server.listen(0, "127.0.0.1", resolve));
-const address = server.address();
-const port = typeof address === "object" && address ? address.port : 0;
+const blankPage = await serveBlankPage("verify bench");
 const browser = await launchChromium();
 
 const row = (name: string, value: number, goal: number, note = "") =>
@@ -96,7 +90,7 @@ const row = (name: string, value: number, goal: number, note = "") =>
 
 try {
   const page = await browser.newPage();
-  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.goto(blankPage.url);
   await page.addScriptTag({ content: script });
   const call = caller(page);
   console.log(
@@ -143,5 +137,5 @@ try {
   if (kind !== "valid") process.exitCode = 1;
 } finally {
   await browser.close();
-  server.close();
+  blankPage.close();
 }
