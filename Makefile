@@ -49,12 +49,13 @@ run:
 	@BACKEND_SITE=$(WEB)/dist exec scripts/with-backend $(SERVER) $(SERVER_DATA) $(BACKEND_LISTEN) \
 	  $(BUILD)/bin/turnaki
 
-# Installs the program, its desktop entry, icons and AppStream metadata under
-# $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those files again.
+# Installs the program, its desktop entry, icons and AppStream metadata, and turnaki-server with
+# its systemd unit, under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those files again.
 PREFIX ?= /usr/local
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	@host/packaging/refresh-desktop-caches "$(DESTDIR)" "$(PREFIX)"
+	@server/packaging/post-install "$(DESTDIR)" "$(PREFIX)"
 
 uninstall:
 	@host/packaging/uninstall $(BUILD)/installed-files.txt "$(DESTDIR)" "$(PREFIX)"

@@ -28,6 +28,10 @@ const expected = [
   `share/metainfo/${id}.metainfo.xml`,
   ...sizes.map((s) => `share/icons/hicolor/${s}x${s}/apps/${id}.png`),
   `share/icons/hicolor/scalable/apps/${id}.svg`,
+  // The server and its service (server/tests/install.test.mjs checks them).
+  "bin/turnaki-server",
+  "lib/systemd/system/turnaki-server.service",
+  "lib/sysusers.d/turnaki-server.conf",
 ].sort();
 
 let destdir;

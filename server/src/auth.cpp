@@ -168,6 +168,10 @@ std::string create_user(Connection& c, const std::string& email, const std::stri
 
 json issue_session(App& app, Connection& c, const User& u, const std::string& session_id_in,
                    const std::string& method) {
+  // Every way in (password, link, refresh, provider) ends here, so a ban holds for all of them.
+  if (const auto b = u.app_metadata.find("banned_until");
+      b != u.app_metadata.end() && b->is_string() && b->get<std::string>() > now_timestamp())
+    throw UserBanned();
   const std::string now = now_timestamp();
   std::string session_id = session_id_in;
   if (session_id.empty()) {

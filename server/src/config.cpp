@@ -58,6 +58,15 @@ const std::vector<Option>& options() {
       {"--sheets-base", "TURNAKI_SHEETS_BASE", "URL",
        "spreadsheet service address for /api/sheets (default https://docs.google.com)",
        [](Config& c, const std::string& v) { c.sheets_base = v; }},
+      {"--site-connect", "TURNAKI_SITE_CONNECT", "ORIGIN",
+       "one more backend the site's pages may call (their content policy); repeatable",
+       [](Config& c, const std::string& v) { c.site_connect.push_back(v); }},
+      {"--access-log", "TURNAKI_ACCESS_LOG", "FILE",
+       "one line per request to this file, - for standard output (default), off for none",
+       [](Config& c, const std::string& v) { c.access_log = v; }},
+      {"--metrics-listen", "TURNAKI_METRICS_LISTEN", "HOST:PORT",
+       "serve Prometheus metrics at /metrics on this separate address (default: off)",
+       [](Config& c, const std::string& v) { c.metrics_listen = v; }},
       {"--workers", "TURNAKI_WORKERS", "N", "request worker threads (default 16)",
        [](Config& c, const std::string& v) { c.workers = std::max(1, std::atoi(v.c_str())); }},
   };
@@ -74,6 +83,9 @@ std::string help_text() {
          "  turnaki-server [OPTIONS]             run the server\n"
          "  turnaki-server keys --data DIR       print the public (anon) and service keys\n"
          "  turnaki-server mail --data DIR       print the development mail folder, newest last\n"
+         "  turnaki-server migrate [OPTIONS]     apply the database migrations and exit\n"
+         "  turnaki-server backup --data DIR OUT copy the SQLite database to OUT while it runs\n"
+         "  turnaki-server admin COMMAND …       manage accounts and templates (admin help)\n"
          "  turnaki-server --help                this text\n\n"
          "Options (each also read from the environment variable shown):\n";
   for (const auto& o : options()) {
@@ -104,7 +116,8 @@ ParsedArgs parse_args(int argc, char** argv) {
   int i = 1;
   if (argc > 1 && argv[1][0] != '-') {
     r.command = argv[1];
-    if (r.command != "keys" && r.command != "mail" && r.command != "serve") {
+    if (r.command != "keys" && r.command != "mail" && r.command != "serve" &&
+        r.command != "backup" && r.command != "migrate" && r.command != "admin") {
       r.error = "unknown command: " + r.command;
       return r;
     }
@@ -115,6 +128,15 @@ ParsedArgs parse_args(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       r.command = "help";
       return r;
+    }
+    // Words after a command are its operands (the backup's target, the admin's action).
+    if (a.empty() || a[0] != '-' || a == "-") {
+      if (r.command != "backup" && r.command != "admin") {
+        r.error = "unexpected argument: " + a;
+        return r;
+      }
+      r.operands.push_back(a);
+      continue;
     }
     std::string value;
     bool inline_value = false;

@@ -21,12 +21,16 @@ struct Config {
   std::string sheets_base = "https://docs.google.com";
   std::string media_key;
   std::string jwt_secret;  // overrides the generated one (several servers, one database)
+  std::vector<std::string> site_connect;  // more backends the site's pages may call
+  std::string access_log = "-";           // "-" standard output, "off", or a file
+  std::string metrics_listen;             // HOST:PORT of the metrics listener; empty: none
   int workers = 16;
   long token_lifetime = 3600;
 };
 
 struct ParsedArgs {
-  std::string command;  // "serve", "keys", "mail" or "help"
+  std::string command;  // "serve", "keys", "mail", "backup", "migrate", "admin" or "help"
+  std::vector<std::string> operands;  // the command's words after it (backup OUT, admin …)
   Config config;
   std::string error;
 };

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "db.hpp"
+#include "metrics.hpp"
 
 namespace turnaki {
 namespace {
@@ -34,6 +35,7 @@ class PgConnection final : public Connection {
   }
 
   Result query(std::string_view sql, const Params& params) override {
+    const StatementTimer timed;
     std::vector<std::string> storage;
     storage.reserve(params.size());
     std::vector<const char*> values(params.size(), nullptr);

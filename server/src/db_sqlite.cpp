@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "db.hpp"
+#include "metrics.hpp"
 
 namespace turnaki {
 namespace {
@@ -72,6 +73,7 @@ class SqliteConnection final : public Connection {
   }
 
   Result query(std::string_view sql, const Params& params) override {
+    const StatementTimer timed;
     sqlite3_stmt* stmt = prepare(sql);
     struct Reset {
       sqlite3_stmt* s;

@@ -264,6 +264,8 @@ std::vector<std::string> HttpServer::bound() const {
   return out;
 }
 
+std::size_t HttpServer::open_connections() const { return impl_->shared->connections.load(); }
+
 void HttpServer::run() {
   const unsigned n = std::max(2u, std::min(4u, std::thread::hardware_concurrency()));
   std::vector<std::thread> threads;

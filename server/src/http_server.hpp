@@ -31,6 +31,7 @@ class HttpServer {
   HttpServer& operator=(const HttpServer&) = delete;
   // The addresses actually bound (port 0 resolves to the chosen port).
   std::vector<std::string> bound() const;
+  std::size_t open_connections() const;
   void run();  // blocks until stop()
   void stop();
 

@@ -1,4 +1,5 @@
-// turnaki-server: run the server, or print its keys or its development mail.
+// turnaki-server: run the server, or one of the operator's commands (keys, mail, backup, migrate,
+// admin).
 #include <curl/curl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -6,12 +7,16 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
+#include "commands.hpp"
 #include "config.hpp"
 #include "crypto.hpp"
 #include "http_server.hpp"
 #include "mail.hpp"
+#include "metrics.hpp"
 #include "migrations.hpp"
+#include "request_log.hpp"
 #include "secrets.hpp"
 #include "server.hpp"
 
@@ -19,7 +24,17 @@ using namespace turnaki;
 
 namespace {
 HttpServer* running = nullptr;
+HttpServer* running_metrics = nullptr;
+
+// The metrics listener answers /metrics only; it is meant for a private address.
+Response serve_metrics(const Request& req) {
+  if (req.path != "/metrics" || (req.method != "GET" && req.method != "HEAD"))
+    return text_response(404, "Not found\n");
+  auto res = text_response(200, metrics().render(), "text/plain; version=0.0.4; charset=utf-8");
+  res.head_only = req.method == "HEAD";
+  return res;
 }
+}  // namespace
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
@@ -41,28 +56,43 @@ int main(int argc, char** argv) {
       std::cout << read_mail_folder(cfg.data_dir);
       return 0;
     }
+    if (args.command == "backup") return run_backup(cfg, args.operands);
+    if (args.command == "migrate") return run_migrate(cfg);
     const Secrets secrets = load_or_create_secrets(cfg.data_dir, cfg.jwt_secret);
+    if (args.command == "admin") {
+      curl_global_init(CURL_GLOBAL_DEFAULT);
+      return run_admin(cfg, secrets, args.operands);
+    }
     if (args.command == "keys") {
       std::cout << "anon=" << secrets.anon_key << "\nservice=" << secrets.service_key << "\n";
       return 0;
     }
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    std::string db_url = cfg.database;
-    if (db_url.empty()) db_url = (std::filesystem::path(cfg.data_dir) / "turnaki.db").string();
+    const std::string db_url = database_location(cfg);
     auto db = Database::open(db_url);
     migrate(*db);
     std::unique_ptr<App> app;
+    AccessLog access_log(cfg.access_log);
     HttpServer server(
-        cfg.listen, cfg.workers, HttpLimits{}, [&app](Request& r) { return app->handle(r); },
+        cfg.listen, cfg.workers, HttpLimits{},
+        [&app, &access_log](Request& r) { return handle_observed(*app, access_log, r); },
         &App::body_limit);
+    metrics().open_connections_from([&server] { return server.open_connections(); });
+    std::unique_ptr<HttpServer> metrics_server;
+    if (!cfg.metrics_listen.empty())
+      metrics_server = std::make_unique<HttpServer>(
+          std::vector<std::string>{cfg.metrics_listen}, 1, HttpLimits{}, serve_metrics,
+          [](const std::string&, const std::string&) { return std::size_t{0}; });
     // With port 0 the address is known only once bound.
     if (!cfg.public_url_given) cfg.public_url = "http://" + server.bound().front();
     if (!cfg.site_url_given) cfg.site_url = cfg.public_url;
     app = std::make_unique<App>(cfg, secrets, std::move(db));
     running = &server;
+    running_metrics = metrics_server.get();
     struct sigaction sa {};
     sa.sa_handler = [](int) {
       if (running) running->stop();
+      if (running_metrics) running_metrics->stop();
     };
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
@@ -72,11 +102,22 @@ int main(int argc, char** argv) {
                         .count();
     for (const auto& b : server.bound())
       std::cout << "turnaki-server listening on http://" << b << "\n";
+    std::thread metrics_thread;
+    if (metrics_server) {
+      std::cout << "turnaki-server metrics on http://" << metrics_server->bound().front()
+                << "/metrics\n";
+      metrics_thread = std::thread([&metrics_server] { metrics_server->run(); });
+    }
     std::cout << "turnaki-server ready in " << ms << " ms ("
               << (cfg.database.empty() ? "SQLite " + db_url : std::string("PostgreSQL")) << ")"
               << std::endl;
     server.run();
     running = nullptr;
+    running_metrics = nullptr;
+    if (metrics_thread.joinable()) {
+      metrics_server->stop();
+      metrics_thread.join();
+    }
   } catch (const std::exception& e) {
     std::cerr << "turnaki-server: " << e.what() << "\n";
     return 1;

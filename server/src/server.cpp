@@ -4,6 +4,7 @@
 
 #include "jwt.hpp"
 #include "mail.hpp"
+#include "metrics.hpp"
 #include "timefmt.hpp"
 
 namespace turnaki {
@@ -158,6 +159,7 @@ bool App::rate_limit(const std::string& bucket, long max, long window_seconds) {
       "excluded.window_start RETURNING hits",
       {bucket, start});
   const long hits = r.empty() ? 0 : std::stol(r.text(0, "hits"));
+  if (hits > max) metrics().rate_limited(bucket.substr(0, bucket.find(':')));
   return hits <= max;
 }
 
@@ -187,6 +189,11 @@ Response App::handle(Request& req) {
   } else {
     try {
       res = route(req);
+    } catch (const UserBanned& e) {
+      res = json_response(400, {{"code", "user_banned"},
+                                {"error_code", "user_banned"},
+                                {"msg", e.what()},
+                                {"message", e.what()}});
     } catch (const DbError& e) {
       std::cerr << "turnaki-server: database: " << e.code() << " " << e.what() << "\n";
       res = rest_error(503, e.code() == "40001" ? "40001" : "XX000",

@@ -2,6 +2,7 @@
 // The application: settings, secrets, the database, and the routing of every request.
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "config.hpp"
@@ -49,6 +50,11 @@ class App {
   Config cfg_;
   Secrets secrets_;
   std::unique_ptr<Database> db_;
+};
+
+// Thrown where a session would be issued to a banned account (`turnaki-server admin ban`).
+struct UserBanned : std::runtime_error {
+  UserBanned() : std::runtime_error("User is banned") {}
 };
 
 // Handlers by area (each file one area).
