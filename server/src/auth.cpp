@@ -2,6 +2,7 @@
 // (implicit and PKCE), recovery, e-mail and password change, sign-out, OpenID Connect sign-in
 // and deletion with the service key.
 #include <iostream>
+#include <string_view>
 
 #include "crypto.hpp"
 #include "jwt.hpp"
@@ -927,46 +928,100 @@ Response oauth_callback(App& app, Request& req) {
   return redirect(with_fragment(target, session_fragment(session, "")));
 }
 
+// ---- routes ------------------------------------------------------------------------------
+
+struct AuthCall {
+  App& app;
+  Request& req;
+  const json& body;  // the request's JSON object, for routes that take one
+  std::string tail;  // the rest of the path under a route ending in '/'
+};
+
+struct AuthRoute {
+  std::string_view method;
+  std::string_view path;  // under /auth/v1/; a trailing '/' matches every path below it
+  bool open;              // reached by browser links, without the public key
+  bool body;              // takes a JSON object
+  Response (*handle)(const AuthCall&);
+};
+
+Response token(const AuthCall& c) {
+  const std::string grant = c.req.param("grant_type").value_or("");
+  if (grant == "password") return token_password(c.app, c.req, c.body);
+  if (grant == "refresh_token") return token_refresh(c.app, c.body);
+  if (grant == "pkce") return token_pkce(c.app, c.body);
+  return auth_error(400, "validation_failed", "unsupported_grant_type");
+}
+
+Response settings(const AuthCall& c) {
+  return auth_json(200,
+                   {{"external", {{"email", true}, {"google", !c.app.cfg().oidc_issuer.empty()}}},
+                    {"mailer_autoconfirm", !c.app.cfg().confirm_email},
+                    {"disable_signup", false}});
+}
+
+const std::vector<AuthRoute>& auth_routes() {
+  static const std::vector<AuthRoute> routes = {
+      // Browsers arrive here by links, without headers: the e-mail link, the provider's return.
+      {"GET", "verify", true, false, [](const AuthCall& c) { return verify_get(c.app, c.req); }},
+      {"GET", "callback", true, false,
+       [](const AuthCall& c) { return oauth_callback(c.app, c.req); }},
+      {"GET", "authorize", true, false, [](const AuthCall& c) { return authorize(c.app, c.req); }},
+      {"GET", "health", true, false,
+       [](const AuthCall&) {
+         return auth_json(200, {{"name", "turnaki-auth"}, {"version", TURNAKI_VERSION}});
+       }},
+      {"GET", "settings", false, false, settings},
+      {"POST", "signup", false, true,
+       [](const AuthCall& c) { return signup(c.app, c.req, c.body); }},
+      {"POST", "token", false, true, token},
+      {"POST", "otp", false, true, [](const AuthCall& c) { return otp(c.app, c.req, c.body); }},
+      {"POST", "magiclink", false, true,
+       [](const AuthCall& c) { return otp(c.app, c.req, c.body); }},
+      {"POST", "recover", false, true,
+       [](const AuthCall& c) { return recover(c.app, c.req, c.body); }},
+      {"POST", "verify", false, true, [](const AuthCall& c) { return verify_post(c.app, c.body); }},
+      {"GET", "user", false, false, [](const AuthCall& c) { return user_get(c.app, c.req); }},
+      {"PUT", "user", false, true,
+       [](const AuthCall& c) { return user_put(c.app, c.req, c.body); }},
+      {"POST", "logout", false, false, [](const AuthCall& c) { return logout(c.app, c.req); }},
+      {"GET", "admin/users/", false, false,
+       [](const AuthCall& c) { return admin_get_user(c.app, c.req, c.tail); }},
+      {"DELETE", "admin/users/", false, false,
+       [](const AuthCall& c) { return admin_delete_user(c.app, c.req, c.tail); }},
+  };
+  return routes;
+}
+
 }  // namespace
 
 Response handle_auth(App& app, Request& req, const std::string& sub) {
-  const std::string& m = req.method;
-  // Browsers arrive here by links, without headers: the e-mail link, the provider's return.
-  if (sub == "verify" && m == "GET") return verify_get(app, req);
-  if (sub == "callback" && m == "GET") return oauth_callback(app, req);
-  if (sub == "authorize" && m == "GET") return authorize(app, req);
-  if (sub == "health" && m == "GET")
-    return auth_json(200, {{"name", "turnaki-auth"}, {"version", TURNAKI_VERSION}});
-  Response failure;
-  if (!app.identify(req, failure)) return failure;
-  if (sub == "settings" && m == "GET")
-    return auth_json(200,
-                     {{"external", {{"email", true}, {"google", !app.cfg().oidc_issuer.empty()}}},
-                      {"mailer_autoconfirm", !app.cfg().confirm_email},
-                      {"disable_signup", false}});
-  if (sub == "user" && m == "GET") return user_get(app, req);
-  if (sub == "logout" && m == "POST") return logout(app, req);
-  if (sub.rfind("admin/users/", 0) == 0 && m == "GET")
-    return admin_get_user(app, req, sub.substr(12));
-  if (sub.rfind("admin/users/", 0) == 0 && m == "DELETE")
-    return admin_delete_user(app, req, sub.substr(12));
-  if (m != "POST" && m != "PUT") return auth_error(404, "not_found", "Not found");
-  const auto body = body_object(req, failure);
-  if (!body) return failure;
-  if (sub == "signup") return signup(app, req, *body);
-  if (sub == "token") {
-    const std::string grant = req.param("grant_type").value_or("");
-    if (grant == "password") return token_password(app, req, *body);
-    if (grant == "refresh_token") return token_refresh(app, *body);
-    if (grant == "pkce") return token_pkce(app, *body);
-    return auth_error(400, "validation_failed", "unsupported_grant_type");
+  const AuthRoute* found = nullptr;
+  bool path_known = false;
+  for (const auto& r : auth_routes()) {
+    const bool match = r.path.back() == '/' ? sub.size() > r.path.size() && sub.starts_with(r.path)
+                                            : sub == r.path;
+    if (!match) continue;
+    path_known = true;
+    if (req.method == r.method) {
+      found = &r;
+      break;
+    }
   }
-  if (sub == "otp") return otp(app, req, *body);
-  if (sub == "magiclink") return otp(app, req, *body);
-  if (sub == "recover") return recover(app, req, *body);
-  if (sub == "verify") return verify_post(app, *body);
-  if (sub == "user" && m == "PUT") return user_put(app, req, *body);
-  return auth_error(404, "not_found", "Not found");
+  if (!found) {
+    if (!path_known) return auth_error(404, "not_found", "Not found");
+    return auth_error(405, "method_not_allowed", "Method not allowed");
+  }
+  Response failure;
+  if (!found->open && !app.identify(req, failure)) return failure;
+  json body = json::object();
+  if (found->body) {
+    auto parsed = body_object(req, failure);
+    if (!parsed) return failure;
+    body = std::move(*parsed);
+  }
+  const std::string tail = found->path.back() == '/' ? sub.substr(found->path.size()) : "";
+  return found->handle({app, req, body, tail});
 }
 
 }  // namespace turnaki

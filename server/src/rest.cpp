@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "crypto.hpp"
+#include "rest_checks.hpp"
 #include "timefmt.hpp"
 
 namespace turnaki {
@@ -28,192 +29,46 @@ Filter eq(const std::string& column, const std::string& value) {
 
 Scope scope_for(const TableDef& t, const Caller& c, Op op) {
   Scope s;
-  const std::string& n = t.name;
+  const AccessRule& rule = t.access;
   const bool read = op == Op::Select;
-  // Counters change only through bump_usage, whoever asks.
-  if (!t.writable && !read) {
+  if (rule.read_only && !read) {
     s.denied = true;
     return s;
   }
   if (c.role == Role::Service) return s;
-  if ((n == "profiles" || n == "public_templates" || n == "usage_counters") && read) return s;
+  if (rule.public_read && read) return s;
   if (c.role != Role::Authenticated) {
     s.denied = true;
     s.anonymous = true;
     return s;
   }
-  const std::string& uid = c.uid;
-  if (n == "saved_items" || n == "item_versions" || n == "share_links") {
-    if (n == "item_versions" && op == Op::Update) s.denied = true;
-    s.all.push_back(eq("owner_id", uid));
-  } else if (n == "profiles") {
-    if (op == Op::Delete) s.denied = true;
-    s.all.push_back(eq("id", uid));
-  } else if (n == "public_templates") {
-    s.all.push_back(eq("created_by", uid));
-  } else if (n == "friendships") {
-    // Only the addressee accepts; either party may read or remove.
-    if (op == Op::Update)
-      s.all.push_back(eq("addressee", uid));
-    else
-      s.any = {eq("requester", uid), eq("addressee", uid)};
-  } else if (n == "user_usage_counters") {
-    s.all.push_back(eq("user_id", uid));
+  if ((op == Op::Update && !rule.update) || (op == Op::Delete && !rule.remove)) {
+    s.denied = true;
+    return s;
+  }
+  if (op == Op::Update && !rule.updater.empty()) {
+    s.all.push_back(eq(rule.updater, c.uid));
+  } else if (!rule.owner.empty()) {
+    s.all.push_back(eq(rule.owner, c.uid));
+  } else if (!rule.parties.empty()) {
+    for (const auto& column : rule.parties) s.any.push_back(eq(column, c.uid));
   } else {
     s.denied = true;
   }
   return s;
 }
 
-Response policy_violation(const TableDef& t, const std::string& why = "") {
-  return rest_error(403, "42501",
-                    "new row violates row-level security policy for table \"" + t.name + "\"", why);
-}
-
-Response bad_value(const std::string& message) { return rest_error(400, "23514", message); }
-
 std::string string_or(const json& row, const char* key, const std::string& fallback = "") {
   const auto it = row.find(key);
   return it != row.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-bool owns_item(Connection& c, const std::string& item_id, const std::string& uid) {
-  return !c.query("SELECT id FROM saved_items WHERE id = $1 AND owner_id = $2", {item_id, uid})
-              .empty();
-}
-
-const std::regex& username_rule() {
-  static const std::regex r("^[a-z0-9_-]{3,20}$");
-  return r;
-}
-
-bool text_too_long(const json& row, const char* key, std::size_t max) {
-  const auto it = row.find(key);
-  return it != row.end() && it->is_string() && it->get<std::string>().size() > max;
-}
-
-// Per-table checks on a row about to be written. `row` holds only the columns being written;
-// on insert it may be completed (forced owner, defaults). Returns an answer to refuse.
+// The table's own checks on a row about to be written. Returns an answer to refuse.
 std::optional<Response> check_row(Connection& c, const TableDef& t, const Caller& caller, json& row,
                                   bool insert) {
-  const bool service = caller.role == Role::Service;
-  const std::string& uid = caller.uid;
-  auto force = [&](const char* column) -> bool {
-    if (service) return true;
-    if (row.contains(column)) {
-      if (!row[column].is_string() || row[column] != uid) return false;
-    } else if (insert) {
-      row[column] = uid;
-    }
-    return true;
-  };
-  const std::string& n = t.name;
-  if (n == "saved_items") {
-    if (!force("owner_id")) return policy_violation(t, "owner_id must be the signed-in user");
-    if (row.contains("type")) {
-      const std::string type = string_or(row, "type");
-      if (type != "wheel" && type != "slot" && type != "sheet" && type != "team")
-        return bad_value("Unsupported Turnaki item type.");
-    } else if (insert) {
-      return bad_value("Unsupported Turnaki item type.");
-    }
-    if (row.contains("config") && !row["config"].is_object())
-      return bad_value("config must be a JSON object");
-    if (insert && !row.contains("config")) return bad_value("config must be a JSON object");
-    if (insert && !row.contains("title")) row["title"] = "";
-    if (text_too_long(row, "title", 1000) || text_too_long(row, "description", 10000) ||
-        text_too_long(row, "thumbnail", 1024 * 1024))
-      return bad_value("text too long");
-  } else if (n == "item_versions") {
-    if (!force("owner_id")) return policy_violation(t, "owner_id must be the signed-in user");
-    const std::string item = string_or(row, "item_id");
-    if (item.empty()) return bad_value("item_id is required");
-    if (!service && !owns_item(c, item, uid))
-      return policy_violation(t, "the item belongs to someone else");
-    if (!row.contains("config") || !row["config"].is_object())
-      return bad_value("config must be a JSON object");
-    if (!row.contains("title")) row["title"] = "";
-  } else if (n == "share_links") {
-    if (!force("owner_id")) return policy_violation(t, "owner_id must be the signed-in user");
-    if (insert) {
-      static const std::regex id_rule("^[A-Za-z0-9]{6,32}$");
-      const std::string id = string_or(row, "id");
-      if (!std::regex_match(id, id_rule))
-        return bad_value("share link id must be 6 to 32 letters or digits");
-      const std::string type = string_or(row, "type");
-      if (type != "wheel" && type != "slot")
-        return bad_value("share link type must be wheel or slot");
-      if (!row.contains("snapshot") || !row["snapshot"].is_object())
-        return bad_value("snapshot must be a JSON object");
-      if (row.contains("item_id") && !row["item_id"].is_null()) {
-        if (!row["item_id"].is_string()) return bad_value("item_id must be text");
-        if (!service && !owns_item(c, row["item_id"], uid))
-          return policy_violation(t, "the item belongs to someone else");
-      }
-      if (!row.contains("title")) row["title"] = "";
-    }
-    if (text_too_long(row, "title", 1000)) return bad_value("text too long");
-  } else if (n == "profiles") {
-    if (!force("id")) return policy_violation(t, "a profile can only be written by its user");
-    if (row.contains("username") && !row["username"].is_null()) {
-      if (!row["username"].is_string() ||
-          !std::regex_match(row["username"].get<std::string>(), username_rule()))
-        return bad_value(
-            "Username must be 3-20 lowercase letters, numbers, hyphens, or underscores.");
-    }
-    if (row.contains("showcase_template_ids")) {
-      const auto& s = row["showcase_template_ids"];
-      if (s.is_null()) {
-        row["showcase_template_ids"] = json::array();
-      } else {
-        if (!s.is_array() || s.size() > 3)
-          return bad_value("showcase_template_ids holds at most 3 ids");
-        for (const auto& id : s)
-          if (!id.is_string() || id.get<std::string>().size() > 64)
-            return bad_value("showcase ids must be texts");
-      }
-    }
-    if (row.contains("avatar_url") && row["avatar_url"].is_string()) {
-      const std::string url = row["avatar_url"];
-      if (!url.empty() && url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
-        return bad_value("avatar_url must be an http or https address");
-    }
-    if (text_too_long(row, "display_name", 200) || text_too_long(row, "bio", 2000) ||
-        text_too_long(row, "avatar_url", 2048))
-      return bad_value("text too long");
-  } else if (n == "public_templates") {
-    if (!force("created_by")) return policy_violation(t, "created_by must be the signed-in user");
-    if (!service && row.contains("is_featured") && row["is_featured"] != false)
-      return policy_violation(t, "only operators feature templates");
-    if (row.contains("type")) {
-      const std::string type = string_or(row, "type");
-      if (type != "wheel" && type != "slot" && type != "sheet")
-        return bad_value("template type must be wheel, slot or sheet");
-    } else if (insert) {
-      return bad_value("template type must be wheel, slot or sheet");
-    }
-    if ((insert || row.contains("config")) &&
-        (!row.contains("config") || !row["config"].is_object()))
-      return bad_value("config must be a JSON object");
-    if (insert && !row.contains("title")) row["title"] = "";
-    if (text_too_long(row, "title", 1000) || text_too_long(row, "description", 10000) ||
-        text_too_long(row, "category", 200))
-      return bad_value("text too long");
-  } else if (n == "friendships") {
-    if (insert) {
-      if (!force("requester")) return policy_violation(t, "requester must be the signed-in user");
-      const std::string addressee = string_or(row, "addressee");
-      const std::string requester = string_or(row, "requester");
-      if (addressee.empty()) return bad_value("addressee is required");
-      if (addressee == requester) return bad_value("That is you!");
-      if (!service) row["status"] = "pending";
-    } else if (row.contains("status") && row["status"] != "accepted" && !service) {
-      return policy_violation(t, "a request can only be accepted");
-    }
-    if (row.contains("status") && row["status"] != "pending" && row["status"] != "accepted")
-      return bad_value("status must be pending or accepted");
-  }
-  return std::nullopt;
+  if (!t.check) return std::nullopt;
+  RowWrite w{c, t, caller, row, insert};
+  return t.check(w);
 }
 
 struct Prefer {
@@ -436,7 +291,7 @@ std::optional<Response> row_params(const TableDef& t, const json& row, bool inse
       return rest_error(
           400, "PGRST204",
           "Could not find the '" + key + "' column of '" + t.name + "' in the schema cache");
-    if (!(insert ? c->insertable : c->updatable)) continue;
+    if (!(insert ? c->insertable() : c->updatable())) continue;
     auto v = json_value(*c, value);
     if (const auto* e = std::get_if<QueryError>(&v)) return query_error(*e);
     out.emplace_back(key, std::get<Param>(v));
@@ -476,10 +331,8 @@ std::string insert_one(Connection& c, const TableDef& t, const json& row_in) {
   const std::string now = now_timestamp();
   if (t.has_created_at) cols.emplace_back("created_at", now);
   if (t.has_updated_at) cols.emplace_back("updated_at", now);
-  if (t.name == "friendships") {
-    const std::string a = string_or(row, "requester"), b = string_or(row, "addressee");
-    cols.emplace_back("pair_key", a < b ? a + ":" + b : b + ":" + a);
-  }
+  if (t.derived)
+    for (auto& [name, value] : t.derived(row)) cols.emplace_back(name, std::move(value));
   SqlBuilder sql;
   std::string names, values;
   for (auto& [name, value] : cols) {
@@ -625,7 +478,7 @@ Response do_update(App& app, Request& req, const TableDef& t, const Caller& call
       return rest_error(
           400, "PGRST204",
           "Could not find the '" + key + "' column of '" + t.name + "' in the schema cache");
-    if (!c->updatable)
+    if (!c->updatable())
       return rest_error(403, "42501",
                         "permission denied to change column " + key + " of table " + t.name);
   }
