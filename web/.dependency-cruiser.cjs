@@ -1,8 +1,9 @@
 // The front end's floors, from the bottom: engine, base, ui and library, the tools and online
 // subsystems, and the shell on top. A module imports only from its own floor or those below,
 // never in a circle, and reaches another subsystem only through that subsystem's index.ts.
-const SUBSYSTEM = "(engine|base|ui|library|wheel|tools/[^/]+|verify|live|accounts|assistant|shell)";
-const TOOLS_FLOOR = "^(wheel|tools|verify|live|accounts|assistant)/";
+const SUBSYSTEM =
+  "(engine|base|ui|library|wheel|tools/[^/]+|verify|live|accounts|assistant|share|shell)";
+const TOOLS_FLOOR = "^(wheel|tools|verify|live|accounts|assistant|share)/";
 
 /** @type {import('dependency-cruiser').IConfiguration} */
 module.exports = {

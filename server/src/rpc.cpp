@@ -113,10 +113,13 @@ Response get_share_link(App& app, const Caller& caller, const json& args) {
               {"password_required", static_cast<bool>(hash)},
               {"password_wrong", false}};
   auto with_snapshot = [&] {
+    out["title"] = r.text(0, "title");
     out["snapshot"] = cell_json(r.get(0, "snapshot"), ColType::Json);
     return rpc_json(out);
   };
   if (owner) return with_snapshot();
+  // A protected link's title may say as much as its wheel: both wait for the password.
+  if (hash) out["title"] = nullptr;
   if (!is_public || expired(r.get(0, "expires_at"))) return rpc_json(out);
   if (!hash) return with_snapshot();
   if (!password.is_string() || password.get<std::string>().empty()) return rpc_json(out);

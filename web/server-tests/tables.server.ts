@@ -317,19 +317,25 @@ describe("share links", () => {
       password_required: true,
       password_wrong: false,
       snapshot: null,
-      title: "Shared",
+      title: null,
     });
+    // Nor can the table itself be read around the procedure.
+    expect((await visitor.from("share_links").select("*").eq("id", "PassWord22")).data).toEqual([]);
+    expect((await ben.sb.from("share_links").select("title").eq("id", "PassWord22")).data).toEqual(
+      [],
+    );
     const wrong = await visitor.rpc("get_share_link", { p_id: "PassWord22", p_password: "nope" });
     expect(wrong.data).toMatchObject({
       password_required: true,
       password_wrong: true,
       snapshot: null,
+      title: null,
     });
     const right = await visitor.rpc("get_share_link", {
       p_id: "PassWord22",
       p_password: "open sesame",
     });
-    expect(right.data).toMatchObject({ password_wrong: false, snapshot });
+    expect(right.data).toMatchObject({ password_wrong: false, snapshot, title: "Shared" });
     expect(JSON.stringify(right.data)).not.toContain("argon2");
     expect(
       (await visitor.rpc("get_share_link", { p_id: "nosuchlink", p_password: null })).data,

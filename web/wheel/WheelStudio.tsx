@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Download, Palette, PanelRight, Upload } from "lucide-react";
 import { Dialog, FileButton, IconMenu } from "../ui";
 import { useI18n } from "../base";
@@ -59,7 +59,7 @@ function usePreparedEffects() {
 }
 
 /** The Wheel Spin tool; the studio shell mounts it on the wheel route. */
-export function WheelStudio() {
+export function WheelStudio({ shareButton }: { readonly shareButton?: ReactNode } = {}) {
   const { t } = useI18n();
   const wheels = useWheelLibrary((s) => s.wheels);
   const wheel = useWheelLibrary(activeWheel);
@@ -163,6 +163,7 @@ export function WheelStudio() {
             <Download aria-hidden="true" size={16} />
             {t("backup.title")}
           </button>
+          {shareButton}
           <button
             type="button"
             className="studio-button"

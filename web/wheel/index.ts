@@ -5,6 +5,8 @@ export { EntriesPanel as EntriesEditor } from "./panels";
 export { HistoryPanel } from "./studio/HistoryPanel";
 export { ResultView } from "./studio/ResultView";
 export { WheelStage } from "./studio/WheelStage";
+// Read-only and embedded views draw a wheel outside the studio.
+export { WheelCanvas, type WheelCanvasHandle } from "./canvas/WheelCanvas";
 export * from "./documents";
 export * from "./store";
 export {

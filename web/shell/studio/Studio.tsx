@@ -8,6 +8,7 @@ import { PlannedPage } from "./PlannedPage";
 import { useHomeHandoff } from "./homeHandoff";
 import { loadDocumentAdapters, wireCloudSync } from "../cloud/cloudWiring";
 import { warmAssistant } from "./loadAssistant";
+import { ShareButton, loadSharePages } from "../../share";
 
 const OverlayView = lazy(() =>
   import("../../live").then((module) => ({ default: module.OverlayView })),
@@ -16,6 +17,13 @@ const OverlayView = lazy(() =>
 const OverlayControl = lazy(() =>
   import("../../live").then((module) => ({ default: module.OverlayControl })),
 );
+
+const SharePages = {
+  local: lazy(() => loadSharePages().then((m) => ({ default: m.LocalSharePage }))),
+  short: lazy(() => loadSharePages().then((m) => ({ default: m.ShortSharePage }))),
+  embed: lazy(() => loadSharePages().then((m) => ({ default: m.EmbedPage }))),
+  manager: lazy(() => loadSharePages().then((m) => ({ default: m.ShareManager }))),
+};
 
 const LazyVerify = lazy(() =>
   import("../../verify").then((module) => ({ default: module.VerifyPage })),
@@ -35,17 +43,17 @@ const PLANNED: Readonly<
       | "authCallback"
       | "overlayView"
       | "overlayControl"
+      | "embed"
+      | "sharedLink"
+      | "localShare"
+      | "shareManager"
     >,
     readonly [string, string]
   >
 > = {
-  embed: ["planned.embed.title", "planned.embed.body"],
-  sharedLink: ["planned.sharedLink.title", "planned.sharedLink.body"],
-  localShare: ["planned.sharedLink.title", "planned.localShare.body"],
   liveViewer: ["planned.liveViewer.title", "planned.liveViewer.body"],
   profile: ["planned.profile.title", "planned.profile.body"],
   templates: ["menu.templates", "planned.templates.body"],
-  shareManager: ["planned.shareManager.title", "planned.shareManager.body"],
   stats: ["planned.stats.title", "planned.stats.body"],
 };
 
@@ -99,14 +107,14 @@ export function Studio() {
       return (
         <Suspense fallback={<ToolSkeleton mode="slots" />}>
           <CloudSyncBadge kind="wheel" />
-          <SlotsStudio />
+          <SlotsStudio shareButton={<ShareButton type="slots" className="slots-button" />} />
         </Suspense>
       );
     }
     return (
       <>
         <CloudSyncBadge kind="wheel" />
-        <WheelStudio />
+        <WheelStudio shareButton={<ShareButton type="wheel" />} />
       </>
     );
   }
@@ -144,6 +152,21 @@ export function Studio() {
     return (
       <Suspense fallback={<PageSpinner />}>
         <OverlayControl />
+      </Suspense>
+    );
+  }
+  if (
+    page === "embed" ||
+    page === "sharedLink" ||
+    page === "localShare" ||
+    page === "shareManager"
+  ) {
+    return (
+      <Suspense fallback={<PageSpinner />}>
+        {page === "embed" && <SharePages.embed id={route.embedId ?? ""} />}
+        {page === "sharedLink" && <SharePages.short key={route.shareId} id={route.shareId ?? ""} />}
+        {page === "localShare" && <SharePages.local />}
+        {page === "shareManager" && <SharePages.manager />}
       </Suspense>
     );
   }

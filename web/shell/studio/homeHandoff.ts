@@ -1,6 +1,7 @@
 import { useEffect } from "react";
 import { t, type RouteState } from "../../base";
 import { activeWheel, eligibleCount, spinActiveWheel, useWheelLibrary } from "../../wheel";
+import { requestShareDialog } from "../../share";
 import { clearHandoff, readHandoff, type Handoff } from "../home/handoff";
 import { CLASS_NAMES } from "../home/recentWork";
 
@@ -48,8 +49,14 @@ export function tryHandoff(route: RouteState, now: number): void {
     if (route.mode === "spinSheet") openSheet(handoff.sheetId);
     return;
   }
-  // No share dialog for a whole wheel or slot set exists yet: nothing to finish.
-  if (handoff.kind === "share") return finish();
+  if (handoff.kind === "share") {
+    // The tool's Share button opens its dialog as soon as it shows, on either tool.
+    finish();
+    if (route.mode === (handoff.mode === "slots" ? "slots" : "wheel")) {
+      requestShareDialog();
+    }
+    return;
+  }
   if (route.mode !== "wheel") return finish();
 
   const store = useWheelLibrary.getState();

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef } from "react";
+import { useEffect, useMemo, useRef, type ReactNode } from "react";
 import { Dices, Plus } from "lucide-react";
 import { navigate, t as text, useI18n } from "../../base";
 import { showToast, useViewport } from "../../ui";
@@ -139,7 +139,7 @@ function ReelTabs({ reels, activeId }: { reels: readonly Wheel[]; activeId: stri
 }
 
 /** The Slots tool: the reel set, Roll, the result with its receipts, and the reel's panels. */
-export function SlotsStudio() {
+export function SlotsStudio({ shareButton }: { readonly shareButton?: ReactNode } = {}) {
   const { t } = useI18n();
   const wheels = useWheelLibrary((s) => s.wheels);
   const activeWheelId = useWheelLibrary((s) => s.activeWheelId);
@@ -229,6 +229,7 @@ export function SlotsStudio() {
           >
             {t("studio.multiView")}
           </button>
+          {shareButton}
         </div>
       </header>
       <div className="slots-studio__body">
