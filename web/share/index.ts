@@ -25,5 +25,19 @@ export {
   type ShareLinkRow,
 } from "./links";
 export { ShareButton, requestShareDialog } from "./ShareButton";
+export {
+  LOCAL_LINK_EXPLANATION,
+  SHARE_CONTROLLER_ID,
+  SHARE_LIST_LIMIT,
+  SHORT_LINK_EXPLANATION,
+  createShareController,
+  shareLinkAlias,
+  type CreatedShare,
+  type ShareLinkSummary,
+  type ShareLinksController,
+  type ShareOutcome,
+  type ShareRefusal,
+  type Shareability,
+} from "./controller";
 /** The shared, embedded and manager pages, one chunk loaded when such a page is opened. */
 export const loadSharePages = () => import("./pages");

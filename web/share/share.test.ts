@@ -150,3 +150,19 @@ describe("link status and embed code", () => {
     expect(code).not.toContain("<script>");
   });
 });
+
+describe("the assistant's share controller", () => {
+  it("names links by a seven-character FNV-1a alias and refuses owned links when signed out", async () => {
+    const { createShareController, shareLinkAlias } = await import("./controller");
+    // FNV-1a of "abcdefghij" is 0xbce81ef2, "1gexpte" in base 36; "ab" needs a leading zero.
+    expect(shareLinkAlias("abcdefghij")).toBe("share-1gexpte");
+    expect(shareLinkAlias("ab")).toBe("share-0lekqmi");
+    const controller = createShareController({ writeClipboard: () => Promise.resolve() });
+    expect(await controller.list()).toEqual({ ok: false, reason: "shortLinksRequireAccount" });
+    expect(await controller.revoke(shareLinkAlias("abcdefghij"))).toEqual({
+      ok: false,
+      reason: "shortLinksRequireAccount",
+    });
+    expect(controller.explain().short).toContain("paused or revoked");
+  });
+});

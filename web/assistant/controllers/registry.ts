@@ -1,10 +1,12 @@
 // The trusted controllers plans run through, registered by whatever owns each tool. A step whose
 // controller is missing (or says it cannot be used now) is not offered and fails as unavailable.
 import type { LibraryController } from "../../library";
+import type { ShareLinksController } from "../../share";
 
 /** Each controller by the id the capability registry names for its area. */
 export interface TrustedControllers {
   readonly "saved-item-library": LibraryController;
+  readonly "trusted-share-links": ShareLinksController;
 }
 
 export type TrustedControllerId = keyof TrustedControllers;

@@ -1,6 +1,7 @@
 import { currentLocale, subscribeLocale } from "../../base";
 import { LIBRARY_CONTROLLER_ID, createLibraryController, idleSchedule } from "../../library";
 import { loadDocumentAdapters } from "../cloud/cloudWiring";
+import { SHARE_CONTROLLER_ID, createShareController } from "../../share";
 
 type AssistantModule = typeof import("../../assistant");
 
@@ -8,7 +9,8 @@ let pending: Promise<AssistantModule> | undefined;
 
 /**
  * The assistant's module, loaded once, with the trusted controllers the shell wires in: the
- * library's works from the tools' documents, so it does not wait for the Library page.
+ * library's works from the tools' documents, so it does not wait for the Library page; the share
+ * links' works on the active wheel or reel and the account's short links.
  */
 export function loadAssistant(): Promise<AssistantModule> {
   pending ??= import("../../assistant").then(
@@ -17,6 +19,7 @@ export function loadAssistant(): Promise<AssistantModule> {
         LIBRARY_CONTROLLER_ID,
         createLibraryController({ prepare: loadDocumentAdapters }),
       );
+      assistant.registerTrustedController(SHARE_CONTROLLER_ID, createShareController());
       return assistant;
     },
     (error: unknown) => {
