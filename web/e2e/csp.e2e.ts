@@ -24,7 +24,9 @@ async function watched(context: BrowserContext): Promise<{ page: Page; violation
   await context.addInitScript(() => {
     document.addEventListener("securitypolicyviolation", (e) => {
       const w = window as unknown as { __violations?: string[] };
-      (w.__violations ??= []).push(`${e.violatedDirective} ${e.blockedURI}`);
+      (w.__violations ??= []).push(
+        `${e.violatedDirective} ${e.blockedURI} at ${e.sourceFile}:${e.lineNumber}:${e.columnNumber}`,
+      );
     });
   });
   const page = await context.newPage();

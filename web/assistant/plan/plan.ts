@@ -3,6 +3,10 @@
 import { z } from "zod";
 import { ACTION_TYPES, isActionType, stepPolicy, type ActionType } from "./steps";
 
+// Checked without code compiled at run time: the web site's content policy allows no eval, and
+// zod's probe for it (a Function call) would be reported as a violation on every page.
+z.config({ jitless: true });
+
 export interface PlanStep {
   readonly version: "1";
   readonly type: ActionType;
