@@ -1,11 +1,7 @@
 // The plan format and its checker: the single gate every producer's plan passes before it runs.
 // A plan never carries a result; any field not in the vocabulary makes the whole plan invalid.
-import { z } from "zod";
+import { z } from "./zod";
 import { ACTION_TYPES, isActionType, stepPolicy, type ActionType } from "./steps";
-
-// Checked without code compiled at run time: the web site's content policy allows no eval, and
-// zod's probe for it (a Function call) would be reported as a violation on every page.
-z.config({ jitless: true });
 
 export interface PlanStep {
   readonly version: "1";

@@ -1,6 +1,6 @@
 // The step vocabulary: every step type with its argument schema, risk policy and capability
 // flags. The table order is the order of the action titles shown per tool area.
-import { z } from "zod";
+import { z } from "./zod";
 import { LOCALE_IDS } from "../locales";
 import {
   columnRef,

@@ -1,6 +1,6 @@
 // Argument value kinds shared by every step. Strings are trimmed before their length is checked,
 // so a plan comes out of the checker with trimmed strings.
-import { z } from "zod";
+import { z } from "./zod";
 
 /** True when the text has no character below 32 and no DEL. */
 export function isPlain(text: string): boolean {
