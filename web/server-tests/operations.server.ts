@@ -14,7 +14,8 @@ import {
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { afterAll, beforeAll, describe, expect, test } from "vitest";
+import { afterAll, beforeAll, describe, expect, inject, test } from "vitest";
+import { createDatabase } from "./support/postgres";
 import {
   DATABASE_KIND,
   SERVER_BIN,
@@ -153,18 +154,24 @@ describe(`request ids, access log and metrics (${DATABASE_KIND()})`, () => {
 });
 
 describe(`backup and migrate (${DATABASE_KIND()})`, () => {
-  test("migrate applies the schema without serving, and says when nothing is left", () => {
+  test("migrate applies the schema without serving, and says when nothing is left", async () => {
     const dataDir = mkdtempSync(join(tmpdir(), "turnaki-migrate-"));
+    const pg = inject("pgUrl");
+    const database = pg ? createDatabase(pg) : undefined;
     try {
-      const fake = { dataDir, database: undefined } as unknown as RunningServer;
-      const first = cli(fake, "migrate");
+      const fresh = { dataDir, database } as unknown as RunningServer;
+      const first = cli(fresh, "migrate");
       expect(first.status, first.stderr).toBe(0);
       expect(first.stdout).toMatch(/schema at version [1-9]\d* \(was 0\)/);
-      expect(cli(fake, "migrate").stdout).toMatch(/nothing to apply/);
-      const tables = spawnSync("sqlite3", [join(dataDir, "turnaki.db"), ".tables"], {
-        encoding: "utf8",
-      });
-      expect(tables.stdout).toContain("saved_items");
+      expect(cli(fresh, "migrate").stdout).toMatch(/nothing to apply/);
+      // A server started on the migrated database serves its tables at once.
+      const server = await startServer({ dataDir, database, args: ["--access-log", "off"] });
+      try {
+        const { error } = await serviceClient(server).from("saved_items").select("id").limit(1);
+        expect(error).toBeNull();
+      } finally {
+        await server.stop();
+      }
     } finally {
       rmSync(dataDir, { recursive: true, force: true });
     }
