@@ -1,11 +1,14 @@
 // turnaki-server: run the server, or one of the operator's commands (keys, mail, backup, migrate,
 // admin).
 #include <curl/curl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -23,8 +26,41 @@
 using namespace turnaki;
 
 namespace {
-HttpServer* running = nullptr;
-HttpServer* running_metrics = nullptr;
+// SIGINT and SIGTERM are taken by one thread with sigwait, not by a handler: stopping the listener
+// from a handler could interrupt a thread inside the listener's own lock and hang for good.
+class StopOnSignal {
+ public:
+  explicit StopOnSignal(std::function<void()> stop) {
+    sigemptyset(&signals_);
+    sigaddset(&signals_, SIGINT);
+    sigaddset(&signals_, SIGTERM);
+    thread_ = std::thread([this, stop = std::move(stop)] {
+      int signal = 0;
+      sigwait(&signals_, &signal);
+      if (!done_) stop();
+    });
+  }
+  // Every thread started later inherits the mask, so only the waiting thread takes the signals.
+  static void block() {
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGINT);
+    sigaddset(&s, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &s, nullptr);
+  }
+  ~StopOnSignal() {
+    done_ = true;
+    pthread_kill(thread_.native_handle(), SIGTERM);
+    thread_.join();
+  }
+  StopOnSignal(const StopOnSignal&) = delete;
+  StopOnSignal& operator=(const StopOnSignal&) = delete;
+
+ private:
+  sigset_t signals_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
 
 // The metrics listener answers /metrics only; it is meant for a private address.
 Response serve_metrics(const Request& req) {
@@ -73,6 +109,7 @@ int main(int argc, char** argv) {
     migrate(*db);
     std::unique_ptr<App> app;
     AccessLog access_log(cfg.access_log);
+    StopOnSignal::block();
     HttpServer server(
         cfg.listen, cfg.workers, HttpLimits{},
         [&app, &access_log](Request& r) { return handle_observed(*app, access_log, r); },
@@ -87,16 +124,11 @@ int main(int argc, char** argv) {
     if (!cfg.public_url_given) cfg.public_url = "http://" + server.bound().front();
     if (!cfg.site_url_given) cfg.site_url = cfg.public_url;
     app = std::make_unique<App>(cfg, secrets, std::move(db));
-    running = &server;
-    running_metrics = metrics_server.get();
-    struct sigaction sa {};
-    sa.sa_handler = [](int) {
-      if (running) running->stop();
-      if (running_metrics) running_metrics->stop();
-    };
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    StopOnSignal stopper([&server, &metrics_server] {
+      server.stop();
+      if (metrics_server) metrics_server->stop();
+    });
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();
@@ -112,8 +144,6 @@ int main(int argc, char** argv) {
               << (cfg.database.empty() ? "SQLite " + db_url : std::string("PostgreSQL")) << ")"
               << std::endl;
     server.run();
-    running = nullptr;
-    running_metrics = nullptr;
     if (metrics_thread.joinable()) {
       metrics_server->stop();
       metrics_thread.join();
