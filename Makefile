@@ -46,7 +46,7 @@ run:
 	  echo "No display found: the desktop window cannot open here. Run 'make site' and open http://127.0.0.1:4173 in a browser instead."; exit 1; \
 	fi
 	@$(MAKE) --no-print-directory build
-	@BACKEND_SITE=$(WEB)/dist exec scripts/with-backend $(SERVER) $(SERVER_DATA) $(BACKEND_LISTEN) \
+	@BACKEND_SITE=$(WEB)/dist TURNAKI_LOOPBACK_ORIGINS=on exec scripts/with-backend $(SERVER) $(SERVER_DATA) $(BACKEND_LISTEN) \
 	  $(BUILD)/bin/turnaki
 
 # Installs the program, its desktop entry, icons and AppStream metadata, and turnaki-server with
@@ -70,13 +70,14 @@ site: web-build
 	@echo "Serving the web site on http://127.0.0.1:4173 with its backend on http://$(BACKEND_LISTEN)"
 	@echo "Account mail: $(SERVER) mail --data $(SERVER_DATA)"
 	@exec $(SERVER) --data $(SERVER_DATA) --site $(WEB)/dist --listen 127.0.0.1:4173 \
-	  --listen $(BACKEND_LISTEN) --public-url http://$(BACKEND_LISTEN) --site-url http://127.0.0.1:4173
+	  --listen $(BACKEND_LISTEN) --public-url http://$(BACKEND_LISTEN) --site-url http://127.0.0.1:4173 \
+	  --loopback-origins on
 
 # The backend alone, on SQLite in build/server-data.
 server: server-bin
 	@echo "turnaki-server on http://$(BACKEND_LISTEN); public key: $(BACKEND_KEY)"
 	@echo "Account mail: $(SERVER) mail --data $(SERVER_DATA)"
-	@exec $(SERVER) --data $(SERVER_DATA) --listen $(BACKEND_LISTEN)
+	@exec $(SERVER) --data $(SERVER_DATA) --listen $(BACKEND_LISTEN) --loopback-origins on
 
 web: setup
 	@$(NPX) vite

@@ -491,7 +491,7 @@ Response signup(App& app, Request& req, const json& body) {
   if (!valid_email(email))
     return auth_error(400, "validation_failed", "Unable to validate email address: invalid format");
   if (!password_ok(password)) return weak_password();
-  if (!app.rate_limit("signup:" + req.remote, 30, 3600))
+  if (!app.signup_allowed(req.remote))
     return auth_error(429, "over_request_rate_limit", "Request rate limit reached");
   const LinkOptions o = link_options(app, req, body);
   const json metadata = clean_metadata(body.value("data", json::object()));
@@ -514,19 +514,36 @@ Response signup(App& app, Request& req, const json& body) {
   return result;
 }
 
+Response too_many(long wait) {
+  auto r = auth_error(429, "over_request_rate_limit", "Too many requests: rate limit reached");
+  if (wait > 0) r.set("Retry-After", std::to_string(wait));
+  return r;
+}
+
 Response token_password(App& app, Request& req, const json& body) {
   const std::string email = lower(trim(string_field(body, "email")));
   const std::string password = string_field(body, "password");
-  if (!app.rate_limit("signin:" + email, 30, 300) ||
-      !app.rate_limit("signin-ip:" + req.remote, 300, 300))
-    return auth_error(429, "over_request_rate_limit", "Too many requests: rate limit reached");
-  auto conn = app.db().acquire();
-  const User u = user_by_email(*conn, email);
+  // Wrong passwords slow down the address that sends them, for this account and for all
+  // accounts, never the account itself: its owner elsewhere still signs in.
+  const std::string guesses = "signin-fail:" + req.remote + ":" + email;
+  const std::string sprays = "signin-fail:" + req.remote;
+  if (!app.rate_limit("signin-ip:" + req.remote, 300, 300)) return too_many(0);
+  if (const long wait = std::max(app.backoff_wait(guesses, 5), app.backoff_wait(sprays, 20)))
+    return too_many(wait);
+  User u;
+  {
+    auto conn = app.db().acquire();
+    u = user_by_email(*conn, email);
+  }
   // Hash even for unknown addresses, so the answer takes as long either way.
   const bool match = u.found ? password_verify(u.password_hash, password)
                              : (password_verify(password_hash("x"), password + "-"), false);
-  if (!u.found || !match)
+  if (!u.found || !match) {
+    app.backoff_failed(guesses);
+    app.backoff_failed(sprays);
     return auth_error(400, "invalid_credentials", "Invalid login credentials");
+  }
+  app.backoff_clear(guesses);
   if (!u.confirmed_at) return auth_error(400, "email_not_confirmed", "Email not confirmed");
   return with_transaction(app.db(), [&](Connection& c) {
     return auth_json(200, issue_session(app, c, u, "", "password"));
@@ -544,14 +561,16 @@ Response token_refresh(App& app, const json& body) {
     if (r.empty())
       return auth_error(400, "refresh_token_not_found",
                         "Invalid Refresh Token: Refresh Token Not Found");
-    if (r.text(0, "revoked") != "0")
-      return auth_error(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
-    // Rotation: the token works once; a concurrent second use finds it revoked.
+    // Rotation: the token works once. A second use means it was copied, so the whole session
+    // (every token descended from the same sign-in) ends, whoever holds it.
     const auto upd =
         c.query("UPDATE refresh_tokens SET revoked = 1 WHERE token_hash = $1 AND revoked = 0",
                 {token_digest(refresh)});
-    if (upd.affected != 1)
+    if (r.text(0, "revoked") != "0" || upd.affected != 1) {
+      c.query("DELETE FROM sessions WHERE id = $1", {r.text(0, "session_id")});
+      app.forget_sessions(r.text(0, "user_id"));
       return auth_error(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
+    }
     const User u = user_by_id(c, r.text(0, "user_id"));
     if (!u.found) return auth_error(400, "user_not_found", "User not found");
     return auth_json(200, issue_session(app, c, u, r.text(0, "session_id"), "token_refresh"));
@@ -591,6 +610,9 @@ Response otp(App& app, Request& req, const json& body) {
   if (!app.rate_limit("mail:" + email, 5, 300))
     return auth_error(429, "over_email_send_rate_limit", "Email rate limit exceeded");
   const bool create = !body.contains("create_user") || body["create_user"] != false;
+  // A link that makes a new account counts against the same limits as a sign-up.
+  if (create && !user_by_email(*app.db().acquire(), email).found && !app.signup_allowed(req.remote))
+    return auth_error(429, "over_request_rate_limit", "Request rate limit reached");
   const LinkOptions o = link_options(app, req, body);
   const json metadata = clean_metadata(body.value("data", json::object()));
   std::string link;
@@ -715,6 +737,7 @@ Response logout(App& app, Request& req) {
               {sc->user.id, sc->session_id});
     else
       c.query("DELETE FROM sessions WHERE user_id = $1", {sc->user.id});
+    app.forget_sessions(sc->user.id);
     return empty_response(204);
   });
 }

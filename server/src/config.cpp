@@ -7,6 +7,11 @@
 namespace turnaki {
 namespace {
 
+// A positive number from a setting, raised to `floor` (a typo cannot switch a limit off).
+long long at_least(const std::string& v, long long floor) {
+  return std::max(floor, std::atoll(v.c_str()));
+}
+
 struct Option {
   const char* flag;
   const char* env;
@@ -69,6 +74,39 @@ const std::vector<Option>& options() {
        [](Config& c, const std::string& v) { c.metrics_listen = v; }},
       {"--workers", "TURNAKI_WORKERS", "N", "request worker threads (default 16)",
        [](Config& c, const std::string& v) { c.workers = std::max(1, std::atoi(v.c_str())); }},
+      {"--max-json-depth", "TURNAKI_MAX_JSON_DEPTH", "N",
+       "refuse JSON bodies nested deeper than this (default 256)",
+       [](Config& c, const std::string& v) { c.json_depth = at_least(v, 8); }},
+      {"--max-connections", "TURNAKI_MAX_CONNECTIONS", "N",
+       "open connections in all (default 4096)",
+       [](Config& c, const std::string& v) { c.max_connections = at_least(v, 16); }},
+      {"--connections-per-address", "TURNAKI_CONNECTIONS_PER_ADDRESS", "N",
+       "open connections from one client address (default 256)",
+       [](Config& c, const std::string& v) { c.connections_per_address = at_least(v, 1); }},
+      {"--signups-per-address", "TURNAKI_SIGNUPS_PER_ADDRESS", "N",
+       "new accounts per client address per hour, by password or e-mail link (default 30)",
+       [](Config& c, const std::string& v) { c.signups_per_address = at_least(v, 1); }},
+      {"--signups-per-hour", "TURNAKI_SIGNUPS_PER_HOUR", "N",
+       "new accounts per hour from everyone (default 1000)",
+       [](Config& c, const std::string& v) { c.signups_per_hour = at_least(v, 1); }},
+      {"--loopback-origins", "TURNAKI_LOOPBACK_ORIGINS", "on|off",
+       "trust http://localhost and 127.0.0.1 pages on any port for CORS and redirects "
+       "(default on only when the public URL is on loopback)",
+       [](Config& c, const std::string& v) { c.loopback_origins = v; }},
+      {"--trusted-proxy", "TURNAKI_TRUSTED_PROXY", "ADDR[/BITS]",
+       "reverse proxy whose X-Forwarded-For / Forwarded names the client; repeatable",
+       [](Config& c, const std::string& v) {
+         std::istringstream list(v);  // the environment variable may list several
+         for (std::string one; std::getline(list, one, ',');)
+           if (const auto t = one.find_first_not_of(' '); t != std::string::npos)
+             c.trusted_proxies.push_back(one.substr(t, one.find_last_not_of(' ') - t + 1));
+       }},
+      {"--quota-rows", "TURNAKI_QUOTA_ROWS", "N",
+       "rows one account may keep: documents, versions, share links, templates (default 20000)",
+       [](Config& c, const std::string& v) { c.quota_rows = at_least(v, 1); }},
+      {"--quota-bytes", "TURNAKI_QUOTA_BYTES", "N",
+       "bytes of documents one account may keep (default 209715200, 200 MiB)",
+       [](Config& c, const std::string& v) { c.quota_bytes = at_least(v, 1024); }},
   };
   return opts;
 }
@@ -176,6 +214,8 @@ ParsedArgs parse_args(int argc, char** argv) {
   while (!c.public_url.empty() && c.public_url.back() == '/') c.public_url.pop_back();
   if (c.site_url.empty()) c.site_url = c.public_url;
   while (!c.site_url.empty() && c.site_url.back() == '/') c.site_url.pop_back();
+  if (c.loopback_origins != "on" && c.loopback_origins != "off" && c.loopback_origins != "auto")
+    r.error = "--loopback-origins takes on or off";
   return r;
 }
 

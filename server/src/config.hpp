@@ -26,6 +26,18 @@ struct Config {
   std::string metrics_listen;             // HOST:PORT of the metrics listener; empty: none
   int workers = 16;
   long token_lifetime = 3600;
+  // Limits against hostile clients.
+  std::size_t json_depth = 256;               // deepest JSON nesting accepted in a body
+  std::size_t max_connections = 4096;         // open connections in all
+  std::size_t connections_per_address = 256;  // open connections from one client address
+  long signups_per_address = 30;              // new accounts per client address per hour
+  long signups_per_hour = 1000;               // new accounts per hour from everyone
+  // Loopback pages (any port) may call this server and be redirect targets: on by default only
+  // while the public address is itself on loopback (development, make run, make site).
+  std::string loopback_origins = "auto";        // "on", "off" or "auto"
+  std::vector<std::string> trusted_proxies;     // addresses or ADDRESS/BITS networks
+  long quota_rows = 20000;                      // rows one account may own
+  long long quota_bytes = 200LL * 1024 * 1024;  // bytes of stored documents one account may own
 };
 
 struct ParsedArgs {

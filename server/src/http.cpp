@@ -1,6 +1,7 @@
 #include "http.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 namespace turnaki {
 
@@ -141,7 +142,40 @@ std::string trim(std::string_view s) {
   return std::string(s);
 }
 
+namespace {
+std::atomic<std::size_t> json_depth_cap{256};
+}
+
+void set_json_depth_limit(std::size_t depth) { json_depth_cap = depth; }
+std::size_t json_depth_limit() { return json_depth_cap; }
+
+bool json_too_deep(std::string_view text) {
+  const std::size_t cap = json_depth_cap;
+  std::size_t depth = 0;
+  bool in_string = false, escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > cap) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 std::optional<nlohmann::json> parse_json(std::string_view body) {
+  // Nesting is refused before parsing: copying, printing or comparing a value recurses once per
+  // level, and a body nested a hundred thousand deep would exhaust the stack.
+  if (json_too_deep(body)) return std::nullopt;
   auto j = nlohmann::json::parse(body, nullptr, false);
   if (j.is_discarded()) return std::nullopt;
   return j;

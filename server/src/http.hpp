@@ -46,7 +46,12 @@ std::vector<std::pair<std::string, std::string>> parse_query(std::string_view ra
 std::string lower(std::string_view s);
 std::string trim(std::string_view s);
 
-// Parses a JSON body; nothing for malformed text.
+// JSON nested deeper than the limit (arrays and objects) is refused everywhere, before parsing.
+void set_json_depth_limit(std::size_t depth);
+std::size_t json_depth_limit();
+bool json_too_deep(std::string_view text);
+
+// Parses a JSON body; nothing for malformed or too deeply nested text.
 std::optional<nlohmann::json> parse_json(std::string_view body);
 
 }  // namespace turnaki

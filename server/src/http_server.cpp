@@ -6,7 +6,9 @@
 #include <boost/beast/http.hpp>
 #include <iostream>
 #include <limits>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace turnaki {
 
@@ -17,12 +19,37 @@ using tcp = net::ip::tcp;
 
 namespace {
 
+std::atomic<std::size_t> refused{0};
+
 struct Shared {
   HttpLimits limits;
   Handler handler;
   BodyLimit body_limit;
   net::thread_pool* workers = nullptr;
   std::atomic<std::size_t> connections{0};
+  std::mutex by_address_mutex;
+  std::unordered_map<std::string, std::size_t> by_address;
+
+  // Takes a place for a connection from `address`; false when that address is at its cap.
+  bool admit(const std::string& address) {
+    std::lock_guard lock(by_address_mutex);
+    auto& n = by_address[address];
+    if (n >= limits.connections_per_address) {
+      if (n == 0) by_address.erase(address);
+      return false;
+    }
+    ++n;
+    return true;
+  }
+  void release(const std::string& address) {
+    std::lock_guard lock(by_address_mutex);
+    const auto it = by_address.find(address);
+    if (it != by_address.end() && --it->second == 0) by_address.erase(it);
+  }
+  bool under_pressure() const {
+    return static_cast<double>(connections.load()) >=
+           limits.shed_at * static_cast<double>(limits.max_connections);
+  }
 };
 
 const char* reason_for(int status) {
@@ -31,14 +58,15 @@ const char* reason_for(int status) {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, std::shared_ptr<Shared> shared)
-      : stream_(std::move(socket)), shared_(std::move(shared)) {
+  // `remote` has already been admitted by the listener.
+  Session(tcp::socket socket, std::shared_ptr<Shared> shared, std::string remote)
+      : stream_(std::move(socket)), shared_(std::move(shared)), remote_(std::move(remote)) {
     ++shared_->connections;
-    beast::error_code ec;
-    const auto ep = stream_.socket().remote_endpoint(ec);
-    if (!ec) remote_ = ep.address().to_string();
   }
-  ~Session() { --shared_->connections; }
+  ~Session() {
+    --shared_->connections;
+    shared_->release(remote_);
+  }
 
   void start() { read_header(); }
 
@@ -48,8 +76,9 @@ class Session : public std::enable_shared_from_this<Session> {
     parser_->header_limit(static_cast<std::uint32_t>(shared_->limits.header_bytes));
     // The real cap is set per path once the header is read.
     parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
-    stream_.expires_after(std::chrono::seconds(first_ ? shared_->limits.header_seconds
-                                                      : shared_->limits.idle_seconds));
+    int wait = first_ ? shared_->limits.header_seconds : shared_->limits.idle_seconds;
+    if (shared_->under_pressure()) wait = std::min(wait, shared_->limits.shed_seconds);
+    stream_.expires_after(std::chrono::seconds(wait));
     http::async_read_header(
         stream_, buffer_, *parser_,
         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->on_header(ec); });
@@ -176,7 +205,10 @@ class Session : public std::enable_shared_from_this<Session> {
 class Listener : public std::enable_shared_from_this<Listener> {
  public:
   Listener(net::io_context& ioc, tcp::endpoint ep, std::shared_ptr<Shared> shared)
-      : ioc_(ioc), acceptor_(net::make_strand(ioc)), shared_(std::move(shared)) {
+      : ioc_(ioc),
+        acceptor_(net::make_strand(ioc)),
+        retry_(acceptor_.get_executor()),
+        shared_(std::move(shared)) {
     acceptor_.open(ep.protocol());
     acceptor_.set_option(net::socket_base::reuse_address(true));
     acceptor_.bind(ep);
@@ -187,6 +219,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
   void close() {
     beast::error_code ec;
     acceptor_.close(ec);
+    retry_.cancel();
   }
 
  private:
@@ -194,15 +227,24 @@ class Listener : public std::enable_shared_from_this<Listener> {
     acceptor_.async_accept(net::make_strand(ioc_), [self = shared_from_this()](beast::error_code ec,
                                                                                tcp::socket socket) {
       if (ec == net::error::operation_aborted) return;
-      if (!ec) {
-        if (self->shared_->connections.load() >= self->shared_->limits.max_connections) {
-          beast::error_code ignored;
-          socket.close(ignored);
-        } else {
-          beast::error_code ignored;
-          socket.set_option(tcp::no_delay(true), ignored);
-          std::make_shared<Session>(std::move(socket), self->shared_)->start();
-        }
+      if (ec) {
+        // Out of descriptors or similar: pause briefly instead of spinning on the error.
+        self->retry_.expires_after(std::chrono::milliseconds(50));
+        self->retry_.async_wait([self](beast::error_code e) {
+          if (!e) self->accept();
+        });
+        return;
+      }
+      beast::error_code ignored;
+      const auto ep = socket.remote_endpoint(ignored);
+      std::string remote = ignored ? std::string() : ep.address().to_string();
+      if (self->shared_->connections.load() >= self->shared_->limits.max_connections ||
+          !self->shared_->admit(remote)) {
+        ++refused;
+        socket.close(ignored);
+      } else {
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<Session>(std::move(socket), self->shared_, std::move(remote))->start();
       }
       self->accept();
     });
@@ -210,6 +252,7 @@ class Listener : public std::enable_shared_from_this<Listener> {
 
   net::io_context& ioc_;
   tcp::acceptor acceptor_;
+  net::steady_timer retry_;
   std::shared_ptr<Shared> shared_;
 };
 
@@ -227,6 +270,8 @@ tcp::endpoint parse_endpoint(const std::string& text) {
 }
 
 }  // namespace
+
+std::size_t refused_connections() { return refused.load(); }
 
 struct HttpServer::Impl {
   net::io_context ioc;

@@ -17,7 +17,16 @@ struct HttpLimits {
   int body_seconds = 30;
   int idle_seconds = 30;
   std::size_t max_connections = 4096;
+  // One address may hold at most this many connections, so it cannot starve the others.
+  std::size_t connections_per_address = 256;
+  // Past this share of max_connections, connections that have not finished a request header
+  // (and idle keep-alive ones) get a short time-out, shedding half-open clients early.
+  double shed_at = 0.75;
+  int shed_seconds = 2;
 };
+
+// Connections refused because their address was at its cap, for the operator's counters.
+std::size_t refused_connections();
 
 using Handler = std::function<Response(Request&)>;
 using BodyLimit = std::function<std::size_t(const std::string& method, const std::string& path)>;

@@ -94,15 +94,25 @@ int main(int argc, char** argv) {
     }
     if (args.command == "backup") return run_backup(cfg, args.operands);
     if (args.command == "migrate") return run_migrate(cfg);
+    if (args.command == "keys") {
+      const KeysResult keys = secrets_for_keys(cfg.data_dir, cfg.jwt_secret);
+      if (!keys.error.empty()) {
+        std::cerr << "turnaki-server keys: " << keys.error << "\n";
+        return 1;
+      }
+      if (keys.created)
+        std::cerr << "turnaki-server keys: made a new token secret in " << cfg.data_dir
+                  << " (servers that set TURNAKI_JWT_SECRET use theirs, not this one)\n";
+      std::cout << "anon=" << keys.secrets.anon_key << "\nservice=" << keys.secrets.service_key
+                << "\n";
+      return 0;
+    }
     const Secrets secrets = load_or_create_secrets(cfg.data_dir, cfg.jwt_secret);
     if (args.command == "admin") {
       curl_global_init(CURL_GLOBAL_DEFAULT);
       return run_admin(cfg, secrets, args.operands);
     }
-    if (args.command == "keys") {
-      std::cout << "anon=" << secrets.anon_key << "\nservice=" << secrets.service_key << "\n";
-      return 0;
-    }
+    record_secret_source(cfg.data_dir, secrets, !cfg.jwt_secret.empty());
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const std::string db_url = database_location(cfg);
     auto db = Database::open(db_url);
@@ -110,8 +120,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<App> app;
     AccessLog access_log(cfg.access_log);
     StopOnSignal::block();
+    HttpLimits limits;
+    limits.max_connections = cfg.max_connections;
+    limits.connections_per_address = cfg.connections_per_address;
     HttpServer server(
-        cfg.listen, cfg.workers, HttpLimits{},
+        cfg.listen, cfg.workers, limits,
         [&app, &access_log](Request& r) { return handle_observed(*app, access_log, r); },
         &App::body_limit);
     metrics().open_connections_from([&server] { return server.open_connections(); });

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "crypto.hpp"
+#include "quota.hpp"
 #include "rest_checks.hpp"
 #include "timefmt.hpp"
 
@@ -412,8 +413,18 @@ Response do_insert(App& app, Request& req, const TableDef& t, const Caller& call
   if (upsert && !q.on_conflict.empty() && q.on_conflict != t.key)
     return rest_error(400, "42P10",
                       "there is no unique or exclusion constraint matching the ON CONFLICT target");
+  // What the request adds to its owner's quota, measured before anything is written.
+  const bool metered = t.quota && caller.role == Role::Authenticated;
+  Usage added;
+  if (metered)
+    for (const auto& row : rows) {
+      added.rows += 1;
+      if (row.is_object()) added.bytes += row_size(t, row);
+    }
   try {
-    return with_transaction(app.db(), [&](Connection& c) -> Response {
+    auto res = with_transaction(app.db(), [&](Connection& c) -> Response {
+      if (metered)
+        if (auto e = app.check_quota(c, caller.uid, added)) throw Abort{*e};
       std::vector<std::string> keys;
       for (auto row : rows) {
         if (!row.is_object())
@@ -455,6 +466,8 @@ Response do_insert(App& app, Request& req, const TableDef& t, const Caller& call
       }
       return finish_write(req, t, reread(c, t, keys), q, 201);
     });
+    if (metered) app.usage_added(caller.uid, added);
+    return res;
   } catch (const Abort& a) {
     return a.response;
   } catch (const DbError& e) {
@@ -482,8 +495,9 @@ Response do_update(App& app, Request& req, const TableDef& t, const Caller& call
       return rest_error(403, "42501",
                         "permission denied to change column " + key + " of table " + t.name);
   }
+  Usage grown;
   try {
-    return with_transaction(app.db(), [&](Connection& c) -> Response {
+    auto res = with_transaction(app.db(), [&](Connection& c) -> Response {
       Response failure;
       bool failed = false;
       const Result rows = select_rows(c, t, scope, q, {}, true, failure, failed);
@@ -492,6 +506,12 @@ Response do_update(App& app, Request& req, const TableDef& t, const Caller& call
       if (auto e = check_row(c, t, caller, checked, false)) throw Abort{*e};
       std::vector<std::pair<std::string, Param>> cols;
       if (auto e = row_params(t, checked, false, cols)) throw Abort{*e};
+      if (t.quota && caller.role == Role::Authenticated) {
+        grown = {};
+        for (std::size_t i = 0; i < rows.rows.size(); ++i)
+          grown.bytes += row_size(t, checked) - stored_row_size(t, rows, i, &checked);
+        if (auto e = app.check_quota(c, caller.uid, grown)) throw Abort{*e};
+      }
       std::vector<std::string> keys;
       for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         const std::string key = rows.text(i, t.key);
@@ -500,6 +520,8 @@ Response do_update(App& app, Request& req, const TableDef& t, const Caller& call
       }
       return finish_write(req, t, reread(c, t, keys), q, 200);
     });
+    app.usage_added(caller.uid, grown);
+    return res;
   } catch (const Abort& a) {
     return a.response;
   } catch (const DbError& e) {
@@ -514,7 +536,7 @@ Response do_delete(App& app, Request& req, const TableDef& t, const Caller& call
     return rest_error(scope.anonymous ? 401 : 403, "42501",
                       "permission denied for table " + t.name);
   try {
-    return with_transaction(app.db(), [&](Connection& c) -> Response {
+    auto res = with_transaction(app.db(), [&](Connection& c) -> Response {
       Response failure;
       bool failed = false;
       const Result rows = select_rows(c, t, scope, q, {}, true, failure, failed);
@@ -529,6 +551,9 @@ Response do_delete(App& app, Request& req, const TableDef& t, const Caller& call
       }
       return finish_write(req, t, rows, q, 200);
     });
+    // Deleting may also remove rows elsewhere (an item's versions): measure again next time.
+    if (t.quota) app.forget_usage(caller.uid);
+    return res;
   } catch (const Abort& a) {
     return a.response;
   } catch (const DbError& e) {

@@ -34,6 +34,7 @@ const std::vector<TableDef>& tables() {
        .has_created_at = true,
        .has_updated_at = true,
        .access = {.owner = "owner_id"},
+       .quota = true,
        .check = check_saved_item},
       {.name = "item_versions",
        .columns = {{"id", C::Text},
@@ -46,6 +47,7 @@ const std::vector<TableDef>& tables() {
        .server_id = true,
        .has_created_at = true,
        .access = {.owner = "owner_id", .update = false},
+       .quota = true,
        .check = check_item_version},
       {.name = "share_links",
        .columns = {{"id", C::Text, W::OnInsert},
@@ -65,6 +67,7 @@ const std::vector<TableDef>& tables() {
        .has_created_at = true,
        .has_updated_at = true,
        .access = {.owner = "owner_id"},
+       .quota = true,
        .check = check_share_link},
       {.name = "profiles",
        .columns = {{"id", C::Text, W::Always},
@@ -97,6 +100,7 @@ const std::vector<TableDef>& tables() {
        .has_created_at = true,
        .has_updated_at = true,
        .access = {.public_read = true, .owner = "created_by"},
+       .quota = true,
        .check = check_public_template},
       // Only the addressee accepts a request; either party may read or remove it.
       {.name = "friendships",
@@ -144,6 +148,8 @@ std::string TableDef::column_list(const std::vector<std::string>& only) const {
   }
   return out;
 }
+
+const std::vector<TableDef>& all_tables() { return tables(); }
 
 const TableDef* find_table(const std::string& name) {
   for (const auto& t : tables())

@@ -56,6 +56,7 @@ struct TableDef {
   bool has_created_at = false;
   bool has_updated_at = false;
   AccessRule access;
+  bool quota = false;  // rows count towards their owner's quota
   RowCheck check = nullptr;
   DerivedColumns derived = nullptr;
 
@@ -64,6 +65,7 @@ struct TableDef {
 };
 
 const TableDef* find_table(const std::string& name);
+const std::vector<TableDef>& all_tables();
 
 // A stored cell as JSON, by column type.
 nlohmann::json cell_json(const Cell& cell, ColType type);

@@ -53,6 +53,15 @@ Response sync_saved_item(App& app, const Caller& caller, const json& args) {
       if (!want || !have || *want != *have)
         return rpc_json({{"status", "conflict"}, {"row", item_row(current)}});
     }
+    // Growth counts towards the owner's quota before anything is written.
+    Usage added;
+    added.bytes = value_size(title) + value_size(config) -
+                  (value_size(current.text(0, "title")) + value_size(current.text(0, "config")));
+    if (snapshot) {
+      added.rows = 1;
+      added.bytes += value_size(title) + value_size(config);
+    }
+    if (auto e = app.check_quota(c, caller.uid, added)) return *e;
     const std::string next = next_timestamp(stamp);
     const auto upd = c.query(
         "UPDATE saved_items SET title = $3, config = $4, updated_at = $5 WHERE id = $1 AND "
@@ -71,6 +80,7 @@ Response sync_saved_item(App& app, const Caller& caller, const json& args) {
           "($1, $2, $3, $4, $5, $6)",
           {random_uuid(), id, caller.uid, title, config.dump(), next});
     const auto row = c.query("SELECT " + columns + " FROM saved_items WHERE id = $1", {id});
+    app.usage_added(caller.uid, added);
     return rpc_json({{"status", "ok"}, {"row", item_row(row)}});
   });
 }
@@ -123,14 +133,24 @@ Response get_share_link(App& app, const Caller& caller, const json& args) {
   if (!is_public || expired(r.get(0, "expires_at"))) return rpc_json(out);
   if (!hash) return with_snapshot();
   if (!password.is_string() || password.get<std::string>().empty()) return rpc_json(out);
-  // Guesses are limited per link and per client, in the database so every server counts them.
-  if (!app.rate_limit("share:" + id + ":" + caller.remote, 10, 900) ||
-      !app.rate_limit("share:" + id, 100, 900))
-    return rest_error(429, "P0001", "Too many password attempts. Try again later.");
+  // Wrong guesses slow down the address that sends them; the link as a whole slows down only
+  // after more failures than one address can reach under its own back-off. Counted in the
+  // database, so every server sees them.
+  const std::string guesses = "share-fail:" + id + ":" + caller.remote;
+  const std::string link_failures = "share-fail:" + id;
+  if (const long wait =
+          std::max(app.backoff_wait(guesses, 5), app.backoff_wait(link_failures, 100))) {
+    auto r = rest_error(429, "P0001", "Too many password attempts. Try again later.");
+    r.set("Retry-After", std::to_string(wait));
+    return r;
+  }
   if (!password_verify(*hash, password.get<std::string>())) {
+    app.backoff_failed(guesses);
+    app.backoff_failed(link_failures);
     out["password_wrong"] = true;
     return rpc_json(out);
   }
+  app.backoff_clear(guesses);
   return with_snapshot();
 }
 

@@ -57,4 +57,45 @@ Secrets load_or_create_secrets(const std::string& data_dir, const std::string& o
   return s;
 }
 
+namespace {
+std::string fingerprint(const std::string& secret) { return to_hex(sha256(secret)).substr(0, 16); }
+fs::path source_file(const std::string& data_dir) { return fs::path(data_dir) / "secret-source"; }
+}  // namespace
+
+void record_secret_source(const std::string& data_dir, const Secrets& s, bool from_environment) {
+  const std::string text =
+      from_environment ? "environment " + fingerprint(s.jwt_secret) + "\n" : std::string("file\n");
+  const std::string tmp = source_file(data_dir).string() + ".tmp";
+  std::ofstream(tmp, std::ios::trunc) << text;
+  std::error_code ec;
+  fs::rename(tmp, source_file(data_dir), ec);
+}
+
+KeysResult secrets_for_keys(const std::string& data_dir, const std::string& env_secret) {
+  KeysResult r;
+  std::string source;
+  if (std::ifstream in(source_file(data_dir)); in) std::getline(in, source);
+  const bool server_env = source.rfind("environment ", 0) == 0;
+  if (!env_secret.empty()) {
+    if (source == "file") {
+      r.error = "the server on " + data_dir +
+                " uses the secret in its data folder, not TURNAKI_JWT_SECRET; unset it here";
+      return r;
+    }
+    if (server_env && source.substr(12) != fingerprint(env_secret)) {
+      r.error = "TURNAKI_JWT_SECRET differs from the secret the server on " + data_dir +
+                " started with; its keys would be refused";
+      return r;
+    }
+  } else if (server_env) {
+    r.error = "the server on " + data_dir +
+              " takes its secret from TURNAKI_JWT_SECRET; set the same value for this command";
+    return r;
+  } else {
+    r.created = source.empty() && !fs::exists(fs::path(data_dir) / "secrets.json");
+  }
+  r.secrets = load_or_create_secrets(data_dir, env_secret);
+  return r;
+}
+
 }  // namespace turnaki

@@ -9,8 +9,21 @@
 
 namespace turnaki {
 
+namespace {
+bool loopback_origin(const std::string& origin);
+std::string origin_of(const std::string& url);
+}  // namespace
+
 App::App(Config cfg, Secrets secrets, std::unique_ptr<Database> db)
-    : cfg_(std::move(cfg)), secrets_(std::move(secrets)), db_(std::move(db)) {}
+    : cfg_(std::move(cfg)),
+      secrets_(std::move(secrets)),
+      db_(std::move(db)),
+      proxies_(cfg_.trusted_proxies) {
+  loopback_origins_ =
+      cfg_.loopback_origins == "on" ||
+      (cfg_.loopback_origins == "auto" && loopback_origin(origin_of(cfg_.public_url + "/")));
+  set_json_depth_limit(cfg_.json_depth);
+}
 
 Response rest_error(int status, const std::string& code, const std::string& message,
                     const std::string& details, const std::string& hint) {
@@ -62,7 +75,7 @@ bool App::origin_allowed(const std::string& origin_in) const {
   if (origin == std::string(TURNAKI_LINUX_SCHEME) + "://" + host || origin == "http://" + host ||
       origin == "https://" + host)
     return true;
-  if (loopback_origin(origin)) return true;
+  if (loopback_origins_ && loopback_origin(origin)) return true;
   for (const auto& o : cfg_.extra_origins)
     if (origin == lower(o)) return true;
   return false;
@@ -136,6 +149,16 @@ std::optional<Caller> App::identify(const Request& req, Response& failure, bool 
         c.email = *e;
       if (const auto s = t.claims.find("session_id"); s != t.claims.end() && s->is_string())
         c.session_id = *s;
+      // A signed token outlives a sign-out; the session it names must still exist.
+      if (!session_live(c.session_id, c.uid)) {
+        failure = json_response(401, {{"code", "PGRST301"},
+                                      {"message", "Session ended: sign in again"},
+                                      {"msg", "Session ended: sign in again"},
+                                      {"error_code", "session_not_found"},
+                                      {"details", nullptr},
+                                      {"hint", nullptr}});
+        return std::nullopt;
+      }
     } else if (role == "service_role") {
       c.role = Role::Service;
     } else if (role == "anon") {
@@ -146,6 +169,40 @@ std::optional<Caller> App::identify(const Request& req, Response& failure, bool 
     }
   }
   return c;
+}
+
+namespace {
+// How long a confirmed session is taken on trust before the database is asked again.
+constexpr auto kSessionRecheck = std::chrono::seconds(3);
+}  // namespace
+
+bool App::session_live(const std::string& session_id, const std::string& user_id) const {
+  if (session_id.empty()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(sessions_mutex_);
+    const auto it = live_sessions_.find(session_id);
+    if (it != live_sessions_.end() && it->second.user_id == user_id &&
+        now - it->second.checked < kSessionRecheck)
+      return true;
+  }
+  auto conn = db_->acquire();
+  const bool live = !conn->query("SELECT 1 AS live FROM sessions WHERE id = $1 AND user_id = $2",
+                                 {session_id, user_id})
+                         .empty();
+  std::lock_guard lock(sessions_mutex_);
+  if (!live) {
+    live_sessions_.erase(session_id);
+    return false;
+  }
+  if (live_sessions_.size() > 100000) live_sessions_.clear();
+  live_sessions_[session_id] = {user_id, now};
+  return true;
+}
+
+void App::forget_sessions(const std::string& user_id) {
+  std::lock_guard lock(sessions_mutex_);
+  std::erase_if(live_sessions_, [&](const auto& entry) { return entry.second.user_id == user_id; });
 }
 
 bool App::rate_limit(const std::string& bucket, long max, long window_seconds) {
@@ -163,11 +220,106 @@ bool App::rate_limit(const std::string& bucket, long max, long window_seconds) {
   return hits <= max;
 }
 
+namespace {
+constexpr std::int64_t kBackoffMax = 900;
+}
+
+long App::backoff_wait(const std::string& bucket, long free) {
+  const std::int64_t now = now_micros() / 1000000;
+  auto conn = db_->acquire();
+  const auto r =
+      conn->query("SELECT window_start, hits FROM rate_limits WHERE bucket = $1", {bucket});
+  if (r.empty()) return 0;
+  const std::int64_t last = std::stoll(r.text(0, "window_start"));
+  const std::int64_t failures = std::stoll(r.text(0, "hits"));
+  if (now - last > kBackoffMax || failures < free) return 0;
+  const std::int64_t delay =
+      failures - free >= 10
+          ? kBackoffMax
+          : std::min<std::int64_t>(kBackoffMax, std::int64_t{1} << (failures - free));
+  const std::int64_t wait = last + delay - now;
+  if (wait <= 0) return 0;
+  metrics().rate_limited(bucket.substr(0, bucket.find(':')));
+  return static_cast<long>(wait);
+}
+
+void App::backoff_failed(const std::string& bucket) {
+  const std::int64_t now = now_micros() / 1000000;
+  auto conn = db_->acquire();
+  conn->query(
+      "INSERT INTO rate_limits (bucket, window_start, hits) VALUES ($1, $2, 1) "
+      "ON CONFLICT (bucket) DO UPDATE SET hits = CASE WHEN excluded.window_start - "
+      "rate_limits.window_start > $3 THEN 1 ELSE rate_limits.hits + 1 END, window_start = "
+      "excluded.window_start",
+      {bucket, now, kBackoffMax});
+}
+
+void App::backoff_clear(const std::string& bucket) {
+  auto conn = db_->acquire();
+  conn->query("DELETE FROM rate_limits WHERE bucket = $1", {bucket});
+}
+
+std::optional<Response> App::check_quota(Connection& c, const std::string& uid, Usage added) {
+  if (added.rows <= 0 && added.bytes <= 0) return std::nullopt;
+  const auto now = std::chrono::steady_clock::now();
+  std::optional<Usage> known;
+  {
+    std::lock_guard lock(usage_mutex_);
+    const auto it = usage_.find(uid);
+    if (it != usage_.end() && now - it->second.measured < std::chrono::seconds(30))
+      known = it->second.usage;
+  }
+  if (!known) {
+    known = measure_usage(c, uid);
+    std::lock_guard lock(usage_mutex_);
+    if (usage_.size() > 100000) usage_.clear();
+    usage_[uid] = {*known, now};
+  }
+  if (known->rows + added.rows > cfg_.quota_rows)
+    return quota_exceeded("at most " + std::to_string(cfg_.quota_rows) + " rows per account");
+  if (known->bytes + added.bytes > cfg_.quota_bytes)
+    return quota_exceeded("at most " + std::to_string(cfg_.quota_bytes) + " bytes per account");
+  return std::nullopt;
+}
+
+void App::usage_added(const std::string& uid, Usage added) {
+  std::lock_guard lock(usage_mutex_);
+  const auto it = usage_.find(uid);
+  if (it == usage_.end()) return;
+  it->second.usage.rows += added.rows;
+  it->second.usage.bytes += added.bytes;
+}
+
+void App::forget_usage(const std::string& uid) {
+  std::lock_guard lock(usage_mutex_);
+  usage_.erase(uid);
+}
+
+bool App::signup_allowed(const std::string& remote) {
+  return rate_limit("signup:" + remote, cfg_.signups_per_address, 3600) &&
+         rate_limit("signup-all", cfg_.signups_per_hour, 3600);
+}
+
 void App::send_mail(const std::string& to, const std::string& subject, const std::string& text) {
   deliver_mail(cfg_, to, subject, text);
 }
 
+namespace {
+// Every JSON body on every path meets the same depth limit, with one clear answer. Uploads that
+// say they are something else are left alone; parse_json still refuses them if parsed as JSON.
+bool json_body_too_deep(const Request& req) {
+  if (req.body.empty()) return false;
+  const std::string type = lower(req.header("content-type"));
+  if (!type.empty() && type.find("json") == std::string::npos) return false;
+  return json_too_deep(req.body);
+}
+}  // namespace
+
 Response App::handle(Request& req) {
+  // Behind a configured reverse proxy, limits count the client the proxy names.
+  if (!proxies_.empty())
+    req.remote =
+        proxies_.client(req.remote, req.header("x-forwarded-for"), req.header("forwarded"));
   Response res;
   if (req.method == "OPTIONS") {
     res = empty_response(204);
@@ -186,6 +338,9 @@ Response App::handle(Request& req) {
                             : asked);
       res.set("Access-Control-Max-Age", "600");
     }
+  } else if (json_body_too_deep(req)) {
+    res = rest_error(400, "PGRST102",
+                     "JSON nested deeper than " + std::to_string(json_depth_limit()) + " levels");
   } else {
     try {
       res = route(req);

@@ -105,12 +105,13 @@ describe("sign-up and sign-in", () => {
 });
 
 describe("sessions", () => {
-  it("rotates refresh tokens: each works once", async () => {
+  it("rotates refresh tokens: each works once, and a reused one ends its whole session", async () => {
     const { sb } = await confirmedUser();
     const first = (await sb.auth.getSession()).data.session!;
     const refreshed = await sb.auth.refreshSession();
     expect(refreshed.error).toBeNull();
-    expect(refreshed.data.session?.refresh_token).not.toBe(first.refresh_token);
+    const second = refreshed.data.session!;
+    expect(second.refresh_token).not.toBe(first.refresh_token);
     const reuse = await fetch(`${server.url}/auth/v1/token?grant_type=refresh_token`, {
       method: "POST",
       headers: { apikey: server.anonKey, "content-type": "application/json" },
@@ -118,8 +119,12 @@ describe("sessions", () => {
     });
     expect(reuse.status).toBe(400);
     expect(await reuse.json()).toMatchObject({ code: "refresh_token_already_used" });
-    // The new token still works once.
-    expect((await sb.auth.refreshSession()).error).toBeNull();
+    // The first token was copied: whoever holds the newer tokens is signed out too.
+    expect((await sb.auth.refreshSession()).error).not.toBeNull();
+    const rows = await fetch(`${server.url}/rest/v1/saved_items?select=id`, {
+      headers: { apikey: server.anonKey, authorization: `Bearer ${second.access_token}` },
+    });
+    expect(rows.status).toBe(401);
   });
 
   it("signs out this device only, or every device", async () => {

@@ -356,7 +356,8 @@ describe("share links", () => {
       answers.push(
         await visitor.rpc("get_share_link", { p_id: "GuessMe234", p_password: `guess-${i}` }),
       );
-    expect(answers.slice(0, 10).every((a) => a.data?.password_wrong === true)).toBe(true);
+    // Five free guesses, then the guessing address waits longer after each one.
+    expect(answers.slice(0, 5).every((a) => a.data?.password_wrong === true)).toBe(true);
     expect(answers[11]!.error).not.toBeNull();
   });
 
