@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <mutex>
 #include <unordered_map>
 
 #include "db.hpp"
@@ -37,7 +38,7 @@ std::string to_sqlite_placeholders(std::string_view sql) {
 
 class SqliteConnection final : public Connection {
  public:
-  explicit SqliteConnection(const std::string& path) {
+  SqliteConnection(const std::string& path, std::mutex& writer) : writer_(writer, std::defer_lock) {
     const int rc =
         sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -60,7 +61,18 @@ class SqliteConnection final : public Connection {
 
   Dialect dialect() const override { return Dialect::Sqlite; }
 
-  void begin() override { query("BEGIN IMMEDIATE", {}); }
+  // SQLite has one writer at a time. Transactions in this process queue on a mutex instead of
+  // meeting in SQLite's busy handler, which sleeps in growing steps and left writers idle while
+  // the file was free.
+  void begin() override {
+    writer_.lock();
+    try {
+      query("BEGIN IMMEDIATE", {});
+    } catch (...) {
+      writer_.unlock();
+      throw;
+    }
+  }
 
   void exec_script(std::string_view sql) override {
     char* err = nullptr;
@@ -74,6 +86,23 @@ class SqliteConnection final : public Connection {
 
   Result query(std::string_view sql, const Params& params) override {
     const StatementTimer timed;
+    if (writer_.owns_lock() && (sql == "COMMIT" || sql == "ROLLBACK")) {
+      // The transaction ends here (commit() and rollback() come through this), whatever the
+      // outcome: a failed COMMIT leaves it open only for the ROLLBACK that follows.
+      struct Release {
+        SqliteConnection& c;
+        bool rollback;
+        ~Release() {
+          if (rollback || sqlite3_get_autocommit(c.db_)) c.writer_.unlock();
+        }
+      } release{*this, sql == "ROLLBACK"};
+      return run(sql, params);
+    }
+    return run(sql, params);
+  }
+
+ private:
+  Result run(std::string_view sql, const Params& params) {
     sqlite3_stmt* stmt = prepare(sql);
     struct Reset {
       sqlite3_stmt* s;
@@ -118,7 +147,6 @@ class SqliteConnection final : public Connection {
     return r;
   }
 
- private:
   sqlite3_stmt* prepare(std::string_view sql) {
     std::string key(sql);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
@@ -135,6 +163,7 @@ class SqliteConnection final : public Connection {
     return stmt;
   }
 
+  std::unique_lock<std::mutex> writer_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
 };
@@ -146,11 +175,12 @@ class SqliteDatabase final : public Database {
 
  protected:
   std::unique_ptr<Connection> connect() override {
-    return std::make_unique<SqliteConnection>(path_);
+    return std::make_unique<SqliteConnection>(path_, writer_);
   }
 
  private:
   std::string path_;
+  std::mutex writer_;
 };
 
 }  // namespace
