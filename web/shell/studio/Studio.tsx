@@ -2,7 +2,13 @@ import { Suspense, lazy, useEffect } from "react";
 import { WheelStudio, startStudio, useAppearanceEffects, useWheelLibrary } from "../../wheel";
 import { selectStudioPage, type StudioPage, useNavigation, useRoute } from "../../base";
 import { CloudSyncBadge, loadLibraryPage, registerDocumentAdapter } from "../../library";
-import { LazyAccountPage, LazyCallbackPage, useSession, type AccountRoute } from "../../accounts";
+import {
+  LazyAccountPage,
+  LazyCallbackPage,
+  getBackendClient,
+  useSession,
+  type AccountRoute,
+} from "../../accounts";
 import { PageSpinner, ToolSkeleton } from "../frame/Placeholders";
 import { PlannedPage } from "./PlannedPage";
 import { useHomeHandoff } from "./homeHandoff";
@@ -74,6 +80,13 @@ const TeamsPage = lazy(() =>
 const SlotsStudio = lazy(() =>
   import("../../tools/slots").then((module) => ({ default: module.SlotsStudio })),
 );
+
+// A shared or embedded link asks for its pages and the backend client at once, not after the
+// studio's first render: the link's request is what the visitor waits for.
+if (/\/(share|s|embed)\/[^/]+\/?$/.test(window.location.pathname)) {
+  void loadSharePages();
+  void getBackendClient();
+}
 
 // The studio's documents and preferences come from the device as soon as it loads.
 startStudio();
