@@ -48,7 +48,7 @@ const loads = async (page: Page) =>
 describe("routes", () => {
   test("every path of the route table lands on its page", async () => {
     const page = await openPage("/");
-    const cases: ReadonlyArray<readonly [string, string]> = [
+    const cases: ReadonlyArray<readonly [string, string | RegExp]> = [
       ["/slots", "Slots"],
       ["/slot", "Slots"],
       ["/en-gb/spinsheet", "Spin Sheet"],
@@ -64,10 +64,11 @@ describe("routes", () => {
       ["/overlay/control", "Streaming overlay"],
       ["/overlay?panel=1", "Streaming overlay"],
       ["/live/ab12", "Live room"],
-      ["/share/abc", "Shared wheel"],
-      ["/s/abc", "Shared wheel"],
-      ["/share/wheel?data=e30", "Shared wheel"],
-      ["/embed/abc", "Embedded wheel"],
+      // Whether a backend answers on the build's address or not, no such link opens.
+      ["/share/abc", /^(Share not found\.|Could not load this shared item\.)$/],
+      ["/s/abc", /^(Share not found\.|Could not load this shared item\.)$/],
+      ["/share/wheel?data=e30", "Could not load this shared item."],
+      ["/embed/abc", "This Turnaki wheel isn't available."],
       ["/u/amy.b", "Profile"],
       // A broken percent escape is still the application, not a bare 404.
       ["/u/%E0%A4", "Profile"],
@@ -84,7 +85,11 @@ describe("routes", () => {
     ];
     for (const [path, title] of cases) {
       await page.goto(new URL(path, baseUrl()).href);
-      await expect.poll(() => heading(page).textContent(), { message: path }).toBe(title);
+      if (typeof title === "string") {
+        await expect.poll(() => heading(page).textContent(), { message: path }).toBe(title);
+      } else {
+        await expect.poll(() => heading(page).textContent(), { message: path }).toMatch(title);
+      }
     }
     for (const path of ["/wheelspin", "/fr/wheel", "/spin"]) {
       await page.goto(new URL(path, baseUrl()).href);

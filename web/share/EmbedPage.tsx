@@ -42,7 +42,7 @@ export function EmbedPage({ id }: { readonly id: string }) {
   if (state.kind !== "ready" || !wheel) {
     return (
       <div className="embed-view embed-view--unavailable" data-testid="embed-unavailable">
-        <p>{t(state.kind === "expired" ? "share.expired" : "embed.unavailable")}</p>
+        <h1>{t(state.kind === "expired" ? "share.expired" : "embed.unavailable")}</h1>
         <ProductLink>Turnaki</ProductLink>
       </div>
     );
