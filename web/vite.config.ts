@@ -6,6 +6,8 @@ import react from "@vitejs/plugin-react";
 import { VitePWA } from "vite-plugin-pwa";
 import { headScriptSource } from "./shell/boot/headScript.ts";
 import { staticPageFile } from "./shell/updates/staticPageAddress.ts";
+import { buildSite, readGuideTexts } from "./site/build.ts";
+import { cleanContactAddress } from "./site/pages.ts";
 
 const i18nDir = fileURLToPath(new URL("./i18n", import.meta.url));
 const HEAD_BOOT_MARKER = "/* turnaki:head-boot */";
@@ -24,7 +26,8 @@ function dictionaryFiles(): Array<{ name: string; source: string }> {
 
 const identity = JSON.parse(
   readFileSync(fileURLToPath(new URL("../identity.json", import.meta.url)), "utf8"),
-) as { productName: string; description: string };
+) as { productName: string; description: string; version: string };
+const guidesDir = fileURLToPath(new URL("./site/guides", import.meta.url));
 const distDir = fileURLToPath(new URL("./dist", import.meta.url));
 
 /**
@@ -80,6 +83,21 @@ function turnakiShell(): Plugin {
       for (const { name, source } of dictionaryFiles()) {
         this.emitFile({ type: "asset", fileName: `i18n/${name}`, source });
       }
+      // The information pages and guides, in every language they are published in.
+      const dictionaries = new Map(
+        dictionaryFiles().map(({ name, source }) => [
+          name.replace(/\.json$/, ""),
+          JSON.parse(source) as Record<string, string>,
+        ]),
+      );
+      const settings = {
+        origin: (process.env.VITE_PUBLIC_SITE_ORIGIN ?? "https://turnaki.app").replace(/\/+$/, ""),
+        contactAddress: cleanContactAddress(process.env.VITE_CONTACT_EMAIL),
+        version: identity.version,
+      };
+      for (const file of buildSite(dictionaries, readGuideTexts(guidesDir), settings)) {
+        this.emitFile({ type: "asset", ...file });
+      }
       // The static pages' own copy of the first-paint marks (language and theme).
       this.emitFile({ type: "asset", fileName: "locale-boot.js", source: headScriptSource() });
     },
@@ -132,10 +150,16 @@ export default defineConfig({
         index: fileURLToPath(new URL("./index.html", import.meta.url)),
         // The static information pages' translator, at a stable address.
         "i18n-static": fileURLToPath(new URL("./base/i18n/static/staticPages.ts", import.meta.url)),
+        // /explore's search field.
+        "explore-search": fileURLToPath(new URL("./site/exploreSearch.ts", import.meta.url)),
+        // /downloads' list of the packages the site's server has.
+        "downloads-list": fileURLToPath(new URL("./site/downloadsList.ts", import.meta.url)),
       },
       output: {
         entryFileNames: (chunk) =>
-          chunk.name === "i18n-static" ? "i18n-static.js" : "assets/[name]-[hash].js",
+          ["i18n-static", "explore-search", "downloads-list"].includes(chunk.name)
+            ? `${chunk.name}.js`
+            : "assets/[name]-[hash].js",
       },
     },
   },

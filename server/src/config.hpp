@@ -10,6 +10,7 @@ struct Config {
   std::vector<std::string> listen;  // HOST:PORT, one or more
   std::string database;             // empty: SQLite file in the data folder
   std::string site_dir;             // serve this production build with the single-page fallback
+  std::string downloads_dir;        // files offered under /downloads/, listed in files.json
   std::string public_url;           // how browsers reach this server (links in mail, OIDC callback)
   bool public_url_given = false;
   bool site_url_given = false;

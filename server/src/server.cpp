@@ -372,6 +372,7 @@ Response App::route(Request& req) {
     return json_response(501,
                          {{"message", "Realtime channels are not available on this server yet"}});
   if (p == "/health") return json_response(200, {{"ok", true}, {"version", TURNAKI_VERSION}});
+  if (auto file = serve_downloads(*this, req)) return std::move(*file);
   if (auto site = serve_site(*this, req)) return std::move(*site);
   return json_response(404, {{"message", "Not found"}});
 }

@@ -103,6 +103,7 @@ Response handle_rpc(App& app, Request& req, const std::string& fn);
 Response handle_storage(App& app, Request& req, const std::string& sub);
 Response handle_site_api(App& app, Request& req);
 std::optional<Response> serve_site(const App& app, const Request& req);
+std::optional<Response> serve_downloads(const App& app, const Request& req);
 
 // Errors in the table interface's own form.
 Response rest_error(int status, const std::string& code, const std::string& message,

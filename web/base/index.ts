@@ -49,3 +49,23 @@ export {
 export { usePresentation, type PresentationState } from "./preferences/usePresentation";
 export { SITE_API_BASE, siteApiAddress } from "./siteApi";
 export { DOCUMENT_ICONS, isDocumentIcon, type DocumentIconId } from "./documentIcons";
+export {
+  FEATURED_GUIDES,
+  GUIDES,
+  GUIDE_CATEGORIES,
+  findGuide,
+  guideCategoryKey,
+  guidePath,
+  guideSummaryKey,
+  guideTitleKey,
+  type Guide,
+  type GuideCategory,
+} from "./guides/catalogue";
+export {
+  DOWNLOADS_LISTING,
+  downloadAddress,
+  fetchDownloads,
+  formatSize,
+  parseDownloads,
+  type DownloadFile,
+} from "./downloads";

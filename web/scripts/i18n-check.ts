@@ -4,6 +4,8 @@ import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { LOCALES } from "../base/i18n/catalogue";
 import { checkDictionary, reportFails } from "../base/i18n/check";
+import { readGuideTexts } from "../site/build";
+import { checkGuideTexts } from "../site/guideCheck";
 
 const dir = fileURLToPath(new URL("../i18n/", import.meta.url));
 const listAll = process.argv.includes("--all");
@@ -51,6 +53,18 @@ for (const { id } of LOCALES) {
 console.log(
   `i18n-check: ${Object.keys(base ?? {}).length} base keys, ${missingTotal} missing translations` +
     (listAll ? "" : " (--all lists every key)"),
+);
+// The guide articles: one file per language under site/guides/.
+const guides = checkGuideTexts(
+  readGuideTexts(fileURLToPath(new URL("../site/guides", import.meta.url))),
+);
+for (const problem of guides.problems) console.log(`  GUIDE ${problem}`);
+if (guides.problems.length) failed = true;
+console.log(
+  `i18n-check: guide articles written in ${LOCALES.length - guides.untranslated.length} languages` +
+    (guides.untranslated.length
+      ? `; shown in British English in ${guides.untranslated.join(", ")}`
+      : ""),
 );
 if (failed) {
   console.error(

@@ -1,4 +1,4 @@
-import { languageForSegment, localeMeta } from "./catalogue";
+import { languageForSegment, localeMeta } from "./catalogue.ts";
 
 /** Paths that never carry a language segment (links shared between languages, APIs, downloads). */
 const UNLOCALISED_ROOTS = [

@@ -5,6 +5,7 @@ import {
   LayoutTemplate,
   Library,
   Settings,
+  Sparkles,
   Table2,
   UserRound,
   Users,
@@ -16,6 +17,7 @@ import { RAIL_ITEMS, type RailKey } from "./railItems";
 import { isBuilt } from "./destinations";
 import { BrandMark } from "./BrandMark";
 import { AccountRailLink } from "./AccountRailLink";
+import { useAssistantToggle } from "./assistantToggle";
 
 const ICONS: Readonly<Record<RailKey, LucideIcon>> = {
   home: House,
@@ -35,6 +37,7 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
   const openSettings = useNavigation((state) => state.setSettingsOpen);
   const home = "/";
   const items = RAIL_ITEMS.filter((item) => isBuilt(item.target));
+  const assistant = useAssistantToggle((state) => state.toggle);
   return (
     <nav className="rail" aria-label="Turnaki" data-tu-chrome="">
       <a
@@ -75,6 +78,18 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
       </ul>
       <div className="rail-end">
         <AccountRailLink current={current === "account"} />
+        {assistant && (
+          <button
+            type="button"
+            className="rail-button"
+            data-testid="rail-assistant"
+            aria-pressed={assistant.open}
+            onClick={assistant.toggle}
+          >
+            <Sparkles aria-hidden="true" size={22} />
+            <span>Quillo</span>
+          </button>
+        )}
         <button
           type="button"
           className="rail-button"

@@ -15,13 +15,24 @@ import {
 } from "lucide-react";
 import {
   APP_VERSION,
+  FEATURED_GUIDES,
+  GUIDES,
   PRIMARY_LANGUAGE_COUNT,
+  downloadAddress,
+  fetchDownloads,
+  findGuide,
   followInApp,
+  formatSize,
+  guideCategoryKey,
+  guidePath,
+  guideSummaryKey,
+  guideTitleKey,
   isDesktopHost,
   localiseLink,
   navigate,
   useI18n,
   useNavigation,
+  type DownloadFile,
 } from "../../base";
 import { flushStudioWrites } from "../../library";
 import { BrandMark } from "../frame/BrandMark";
@@ -34,6 +45,7 @@ import { warmStudio } from "../studio/loadStudio";
 import { DesktopUpdateCard } from "./DesktopUpdateCard";
 import { writeHandoff, type Handoff } from "./handoff";
 import { MiniWheel } from "./MiniWheel";
+import { HOME_PRESETS, presetAddress } from "./presets";
 import {
   BRAND_COLOURS,
   CLASS_NAMES,
@@ -47,6 +59,10 @@ import { WelcomeNote } from "./WelcomeNote";
 
 const LazyWhatsNew = lazy(() =>
   import("../notices/WhatsNewPanel").then((module) => ({ default: module.WhatsNewPanel })),
+);
+
+const LazyGuides = lazy(() =>
+  import("./GuidesPanel").then((module) => ({ default: module.GuidesPanel })),
 );
 
 const LazyShortcuts = lazy(() =>
@@ -105,8 +121,28 @@ const FOOTER_LINKS: ReadonlyArray<readonly [string, string]> = [
   ["/fairness", "menu.fairness"],
   ["/about", "menu.about"],
   ["/faq", "menu.faq"],
+  ["/explore", "menu.guides"],
   ["/downloads", "menu.downloads"],
+  ["/contact", "menu.contact"],
+  ["/privacy", "menu.privacy"],
+  ["/terms", "menu.terms"],
 ];
+
+/** The packages the site's server offers (none inside the desktop program). */
+function useDownloads(): readonly DownloadFile[] {
+  const [files, setFiles] = useState<readonly DownloadFile[]>([]);
+  useEffect(() => {
+    if (isDesktopHost) return;
+    let live = true;
+    void fetchDownloads().then((found) => {
+      if (live) setFiles(found);
+    });
+    return () => {
+      live = false;
+    };
+  }, []);
+  return files;
+}
 
 // Pointing at or pressing a way into the studio starts loading it ahead of the click.
 const warm = {
@@ -215,12 +251,13 @@ function RecentCard({ item }: { readonly item: RecentItem }) {
 
 /** The launcher: the user's recent work, a wheel ready to spin and every tool's way in. */
 export function HomePage() {
-  const { t } = useI18n();
+  const { t, tp, locale } = useI18n();
   useStudioWarmedWhenIdle();
   const theme = useTheme();
   const openSettings = useNavigation((state) => state.setSettingsOpen);
   const openSplash = useSplash((state) => state.open);
-  const [panel, setPanel] = useState<"whatsNew" | "shortcuts" | undefined>(undefined);
+  const [panel, setPanel] = useState<"whatsNew" | "shortcuts" | "guides" | undefined>(undefined);
+  const downloads = useDownloads();
   const closePanel = () => setPanel(undefined);
   const work = useMemo(() => {
     // An edit made just before coming home may still wait in the studio's deferred writer.
@@ -387,6 +424,34 @@ export function HomePage() {
         </ul>
       </section>
 
+      {isBuilt("/templates") && (
+        <section
+          className="home-presets"
+          aria-labelledby="home-ready-made"
+          data-testid="home-presets"
+        >
+          <header className="home-section-head">
+            <h2 id="home-ready-made">{t("home.readyMade")}</h2>
+            <a {...toolLink("/templates")}>{t("home.allTemplates")}</a>
+          </header>
+          <ul className="preset-grid">
+            {HOME_PRESETS.map((preset) => (
+              <li key={preset.id}>
+                <a className="preset-card" {...toolLink(presetAddress(preset.id))}>
+                  <span aria-hidden="true">
+                    <MiniWheel texts={preset.entries} size={72} />
+                  </span>
+                  <span className="tile-title">{t(preset.titleKey)}</span>
+                  <span className="recent-meta">
+                    {tp("studio.entriesCount", preset.entries.length)}
+                  </span>
+                </a>
+              </li>
+            ))}
+          </ul>
+        </section>
+      )}
+
       <section className="home-fair" aria-labelledby="home-fair-title">
         <ShieldCheck aria-hidden="true" size={32} />
         <div>
@@ -396,12 +461,56 @@ export function HomePage() {
         </div>
       </section>
 
+      <section className="home-guides" aria-labelledby="home-guides-title">
+        <header className="home-section-head">
+          <h2 id="home-guides-title">{t("menu.guides")}</h2>
+          <button
+            type="button"
+            className="link-button"
+            data-testid="all-guides"
+            onClick={() => setPanel("guides")}
+          >
+            {t("home.allGuides", { count: GUIDES.length })}
+          </button>
+        </header>
+        <p className="home-section-lede">{t("home.guidesLede")}</p>
+        <ul className="guide-grid">
+          {FEATURED_GUIDES.map((id) => {
+            const guide = findGuide(id);
+            return (
+              <li key={id}>
+                <a className="guide-tile" href={localiseLink(guidePath(id))}>
+                  {guide && (
+                    <span className="guide-tile-category">
+                      {t(guideCategoryKey(guide.category))}
+                    </span>
+                  )}
+                  <span className="tile-title">{t(guideTitleKey(id))}</span>
+                  <span className="tile-body">{t(guideSummaryKey(id))}</span>
+                </a>
+              </li>
+            );
+          })}
+        </ul>
+      </section>
+
       {!isDesktopHost && (
         <section className="home-desktop" aria-labelledby="home-desktop-title">
           <h2 id="home-desktop-title">{t("menu.getDesktop")}</h2>
           <p>{t("menu.desktopPromoBody")}</p>
-          <a className="button" href={localiseLink("/downloads")}>
-            {t("menu.download")} · Turnaki {APP_VERSION}
+          {downloads.map((file) => (
+            <p key={file.name} className="home-desktop-file">
+              <a className="button" href={downloadAddress(file)} download>
+                {t("menu.download")} · {file.name}
+              </a>
+              <span>{t("home.desktopPackage", { size: formatSize(file.size, locale) })}</span>
+              <code>{t("home.desktopChecksum", { sum: file.sha256 })}</code>
+            </p>
+          ))}
+          <a className={downloads.length ? "home-desktop-more" : "button"} href="/downloads">
+            {downloads.length
+              ? t("menu.downloads")
+              : `${t("menu.download")} · Turnaki ${APP_VERSION}`}
           </a>
         </section>
       )}
@@ -426,6 +535,7 @@ export function HomePage() {
       <Suspense fallback={null}>
         {panel === "whatsNew" && <LazyWhatsNew onClose={closePanel} />}
         {panel === "shortcuts" && <LazyShortcuts onClose={closePanel} />}
+        {panel === "guides" && <LazyGuides onClose={closePanel} />}
       </Suspense>
     </div>
   );

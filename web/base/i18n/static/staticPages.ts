@@ -1,5 +1,8 @@
+import { detectDesktopHost } from "../../host";
 import { DEFAULT_LOCALE, LOCALE_COOKIE, isLocaleId } from "../catalogue";
 import { detectLocaleFrom } from "../detect";
+import { applyRootLanguage } from "../persist";
+import { addressSegmentsEnabled, localisedPath, stripLanguageSegment } from "../segments";
 
 type Flat = Record<string, string>;
 
@@ -61,7 +64,7 @@ export async function loadStaticDictionary(id: string, fetcher: typeof fetch = f
   return { ...FALLBACK, ...base, ...own };
 }
 
-const ATTRIBUTES = ["title", "aria-label", "placeholder", "alt"] as const;
+const ATTRIBUTES = ["title", "aria-label", "placeholder", "alt", "content"] as const;
 
 /** Fills `data-i18n` elements (text) and `data-i18n-<attribute>` (that attribute) under `root`. */
 export function translateStaticPage(root: ParentNode, dictionary: Flat): void {
@@ -77,13 +80,54 @@ export function translateStaticPage(root: ParentNode, dictionary: Flat): void {
   }
 }
 
-/** Translates the current static page into its language. */
+/**
+ * Replaces the page with its prerendered twin in `id` (same file, other language): the body, the
+ * title and the description. The address stays as it is, so this works inside the desktop
+ * program, whose addresses never carry a language. False when the twin cannot be fetched.
+ */
+export async function swapToTwin(id: string, fetcher: typeof fetch = fetch): Promise<boolean> {
+  const { path } = stripLanguageSegment(window.location.pathname);
+  try {
+    const response = await fetcher(localisedPath(path, id), { credentials: "same-origin" });
+    if (!response.ok) return false;
+    const twin = new DOMParser().parseFromString(await response.text(), "text/html");
+    if (twin.documentElement.dataset.prerendered !== id) return false;
+    document.title = twin.title;
+    const description = twin.querySelector('meta[name="description"]')?.getAttribute("content");
+    if (description) document.querySelector('meta[name="description"]')?.setAttribute("content", description);
+    document.body.replaceWith(document.importNode(twin.body, true));
+    document.documentElement.dataset.prerendered = id;
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/**
+ * Puts the current static page into its visitor's language: a page prerendered in that language
+ * is left alone (it needs no dictionary, so it also reads offline), a page with a prerendered twin
+ * in that language is replaced by it, and any other page is translated key by key.
+ */
 export async function bootStaticPage(): Promise<string> {
   const id = staticPageLocale();
-  const dictionary = await loadStaticDictionary(id);
-  translateStaticPage(document, dictionary);
-  document.documentElement.lang = id;
-  document.documentElement.setAttribute("data-locale", id);
+  const root = document.documentElement;
+  const prerendered = root.dataset.prerendered;
+  const twins = (root.dataset.twins ?? "").split(" ");
+  let done = prerendered === id;
+  if (!done && prerendered !== undefined && twins.includes(id)) {
+    done = await swapToTwin(id);
+    const onWeb = addressSegmentsEnabled(
+      window.location.protocol,
+      detectDesktopHost(window.location.hostname, window),
+    );
+    if (done && onWeb) {
+      const { path } = stripLanguageSegment(window.location.pathname);
+      const address = `${localisedPath(path, id)}${window.location.search}${window.location.hash}`;
+      window.history.replaceState(window.history.state, "", address);
+    }
+  }
+  if (!done) translateStaticPage(document, await loadStaticDictionary(id));
+  applyRootLanguage(id, root);
   return id;
 }
 
