@@ -63,13 +63,14 @@ uninstall:
 
 # A Debian package built by CPack from the same install rules, in build/.
 deb: build
-	@cd $(BUILD) && cpack -G DEB
+	@cd $(BUILD) && cpack -G DEB && mkdir -p downloads && cp -f turnaki_*.deb downloads/
 
 # The web site and its backend from one turnaki-server (the backend also on BACKEND_LISTEN).
 site: web-build
 	@echo "Serving the web site on http://127.0.0.1:4173 with its backend on http://$(BACKEND_LISTEN)"
 	@echo "Account mail: $(SERVER) mail --data $(SERVER_DATA)"
-	@exec $(SERVER) --data $(SERVER_DATA) --site $(WEB)/dist --listen 127.0.0.1:4173 \
+	@mkdir -p $(BUILD)/downloads
+	@exec $(SERVER) --data $(SERVER_DATA) --site $(WEB)/dist --downloads $(BUILD)/downloads --listen 127.0.0.1:4173 \
 	  --listen $(BACKEND_LISTEN) --public-url http://$(BACKEND_LISTEN) --site-url http://127.0.0.1:4173 \
 	  --loopback-origins on
 
