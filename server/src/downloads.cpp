@@ -23,8 +23,8 @@ constexpr std::string_view kListing = "files.json";
 bool safe_name(std::string_view name) {
   if (name.empty() || name.size() > 200 || name.front() == '.') return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '_' || c == '-' || c == '+';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-' || c == '+';
   });
 }
 
@@ -89,9 +89,8 @@ std::optional<Response> serve_downloads(const App& app, const Request& req) {
     std::sort(found.begin(), found.end());
     for (const auto& file : found)
       if (auto entry = describe(file))
-        files.push_back({{"name", file.filename().string()},
-                         {"size", entry->size},
-                         {"sha256", entry->sha256}});
+        files.push_back(
+            {{"name", file.filename().string()}, {"size", entry->size}, {"sha256", entry->sha256}});
     auto r = json_response(200, {{"files", files}});
     r.set("Cache-Control", "no-cache");
     r.head_only = req.method == "HEAD";
