@@ -388,3 +388,33 @@ test("an Excel workbook adds the first cell of each row to the open wheel", asyn
     "Ann\nBo\nCy\nDi\n2026-06-11",
   );
 });
+
+test.each([1280, 1440, 1920])(
+  "at %i px wide the weighted details view stays clear of the settings panel",
+  async (width) => {
+    const { page } = await browser.open("/wheelspin");
+    await page.setViewportSize({ width, height: 900 });
+    await page.waitForSelector("[data-testid=entries-panel]");
+    await typeEntries(page, ["Ann", "Bo", "Cy"]);
+    await page.click("[data-testid=view-details]");
+    await page.click("[data-testid=weights-toggle]");
+    await page.waitForSelector(".entry-row__weight");
+    if ((await page.getAttribute("[data-testid=settings-toggle]", "aria-pressed")) !== "true") {
+      await page.click("[data-testid=settings-toggle]");
+    }
+    await page.waitForSelector(".settings-panel");
+    // Every control of the entries panel ends before the settings panel begins.
+    const { settingsLeft, worst } = await page.evaluate(() => {
+      const settings = document.querySelector(".settings-panel")!.getBoundingClientRect();
+      let worst = { right: -Infinity, what: "" };
+      const panel = document.querySelector("[data-testid=entries-panel]")!;
+      for (const el of panel.querySelectorAll("button, input, textarea, select, output, label")) {
+        const box = el.getBoundingClientRect();
+        if (box.width === 0 || box.right <= worst.right) continue;
+        worst = { right: box.right, what: el.outerHTML.slice(0, 80) };
+      }
+      return { settingsLeft: settings.left, worst };
+    });
+    expect(worst.right, worst.what).toBeLessThanOrEqual(settingsLeft);
+  },
+);
