@@ -47,6 +47,7 @@ export {
   syncPresentation,
 } from "./preferences/presentation";
 export { usePresentation, type PresentationState } from "./preferences/usePresentation";
+export { REDUCE_MOTION_CLASS, markReduceMotion } from "./preferences/reduceMotion";
 export { SITE_API_BASE, siteApiAddress } from "./siteApi";
 export { DOCUMENT_ICONS, isDocumentIcon, type DocumentIconId } from "./documentIcons";
 export {

@@ -66,8 +66,9 @@ test("a class splits into three teams with random captains, every receipt checks
     expect(await card.locator("[data-testid=captain-badge]").count()).toBe(1);
     await checkMatches(card.locator("[data-testid=captain-receipt] .receipt"));
   }
-  const announced = await page.textContent("[data-testid=teams-announcement]");
-  expect(announced).toBe(split.map((m, i) => `Team ${i + 1}: ${m.join(", ")}`).join(". "));
+  await expect
+    .poll(() => page.textContent("[data-testid=announcer]"))
+    .toBe(split.map((m, i) => `Team ${i + 1}: ${m.join(", ")}`).join(". "));
 
   await page.click("[data-testid=teams-pick]");
   const picked = page.locator("[data-testid=teams-picked]");

@@ -1,5 +1,5 @@
 import { Suspense, useEffect } from "react";
-import { ToastHost } from "../ui";
+import { LiveAnnouncer, ToastHost } from "../ui";
 import { ErrorBoundary } from "./boot/ErrorBoundary";
 import { PageBoundary } from "./boot/PageBoundary";
 import { PageSpinner, ToolSkeleton } from "./frame/Placeholders";
@@ -69,6 +69,7 @@ function Shell() {
       <SettingsHost />
       <NoticesHost />
       <ToastHost />
+      <LiveAnnouncer />
     </>
   );
 }

@@ -12,9 +12,11 @@ import {
 import { registerServiceWorker } from "./updates/updateController";
 import { warmHome } from "./home/loadHome";
 import { warmStudio } from "./studio/loadStudio";
+import { followReduceMotion } from "./preferences/reduceMotion";
 
 // The application proper: loaded by main.tsx once the page's start-up marks are set.
 installInAppNavigation();
+followReduceMotion();
 // The desktop host serves every file itself and has no service worker.
 if (!isDesktopHost) registerServiceWorker();
 

@@ -8,3 +8,5 @@ export { FileButton } from "./files/FileButton";
 export { DocumentIcon } from "./icons/DocumentIcon";
 export { IconMenu } from "./icons/IconMenu";
 export { useViewport, type Viewport } from "./viewport/useViewport";
+export { announce } from "./announce/announcer";
+export { LiveAnnouncer } from "./announce/LiveAnnouncer";

@@ -1,4 +1,4 @@
-import { chromium, type Browser } from "playwright-core";
+import { chromium, type Browser, type BrowserContext } from "playwright-core";
 
 const CHROMIUM = process.env.TURNAKI_CHROMIUM ?? "/usr/bin/chromium";
 
@@ -18,6 +18,18 @@ const FLAGS = [
 export const SPLASH_SEEN_KEY = "turnaki:release-splash-seen-major:v1";
 const SEEN_EVERY_MAJOR = "999999";
 
+const firstVisitContexts = new WeakMap<Browser, Browser["newContext"]>();
+
+/** A context exactly as a first visit meets the site: the release splash not yet seen. */
+export async function firstVisitContext(
+  browser: Browser,
+  options?: Parameters<Browser["newContext"]>[0],
+): Promise<BrowserContext> {
+  const plain = firstVisitContexts.get(browser);
+  if (!plain) throw new Error("firstVisitContext: the browser was not started by launchChromium");
+  return plain(options);
+}
+
 /**
  * Debian's Chromium, headless; Playwright gives every launch a fresh temporary profile. Its
  * contexts start as a device that has seen every release splash, so the once-per-release dialog
@@ -26,6 +38,7 @@ const SEEN_EVERY_MAJOR = "999999";
 export async function launchChromium(): Promise<Browser> {
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
   const newContext = browser.newContext.bind(browser);
+  firstVisitContexts.set(browser, newContext);
   browser.newContext = async (options) => {
     const context = await newContext(options);
     await context.addInitScript(

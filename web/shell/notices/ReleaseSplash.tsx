@@ -167,9 +167,13 @@ export function ReleaseSplash({
       closeLabel={t("common.close")}
       className="release-splash"
     >
+      {/* Focusable, so the keyboard can scroll what the pointer can. */}
       <div
         className="splash-scroll"
         ref={scroller}
+        tabIndex={0}
+        role="region"
+        aria-label={t("v9splash.eyebrow")}
         data-testid="release-splash"
         style={{ "--splash-a": a, "--splash-b": b } as CSSProperties}
       >

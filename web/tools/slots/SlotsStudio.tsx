@@ -256,7 +256,9 @@ export function SlotsStudio({ shareButton }: { readonly shareButton?: ReactNode 
               type="button"
               className="slots-roll"
               data-testid="roll-button"
-              disabled={!rollable || rolling || isSpinning}
+              // Busy, not disabled: a disabled button drops keyboard focus to the page's top.
+              disabled={!rollable}
+              aria-disabled={rolling || isSpinning || undefined}
               aria-describedby={rollable ? undefined : "roll-hint"}
               onClick={rollFromStudio}
             >

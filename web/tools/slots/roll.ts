@@ -4,6 +4,7 @@ import { queueUsage } from "../../library";
 import { showToast } from "../../ui";
 import {
   activeWheel,
+  announceResults,
   isSpinLocked,
   recordResults,
   selectSpin,
@@ -204,6 +205,7 @@ function complete(items: readonly RollItem[]): HistoryEntry[] {
   if (entries.length === 0) return entries;
   queueUsage("slot_spin", entries.length);
   useSlotsRoll.setState({ shownResult: entries });
+  announceResults(entries, t("result.roll"));
   const effects = studioEffects();
   const byId = new Map(items.map((i) => [i.wheel.id, i.wheel]));
   const reels = entries.map((e) => byId.get(e.wheelId)).filter((w): w is Wheel => !!w);

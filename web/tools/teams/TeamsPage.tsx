@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { Crown, Shuffle, UserRound, Users } from "lucide-react";
 import { DOMAINS } from "../../engine";
 import { useI18n } from "../../base";
-import { CheckOnVerifyLink, InlineReceipt } from "../../ui";
+import { CheckOnVerifyLink, InlineReceipt, announce } from "../../ui";
 import { splitAnnouncement } from "./announcement";
 import { DEMO_CLASS, PARTY_OF_8 } from "./demoRosters";
 import { MoveGesture } from "./moveGesture";
@@ -447,7 +447,6 @@ export function TeamsPage() {
   const inputs = useTeams((s) => s.lastRecordInputs);
   const names = useMemo(() => parseRoster(rosterTextValue), [rosterTextValue]);
   const [message, setMessage] = useState<string | null>(null);
-  const [announcement, setAnnouncement] = useState("");
   const moves = useMoves();
   const namer = (n: number) => t("teams.teamN", { n });
 
@@ -460,11 +459,16 @@ export function TeamsPage() {
     setMessage(null);
     moves.clear();
     const after = useTeams.getState();
-    setAnnouncement(splitAnnouncement(after.teams, after.teamNames, namer));
+    announce(splitAnnouncement(after.teams, after.teamNames, namer));
   };
   const pick = () => {
-    if (useTeams.getState().pickName() === undefined) setMessage(t("teams.addNamesPick"));
-    else setMessage(null);
+    const picked = useTeams.getState().pickName();
+    if (picked === undefined) {
+      setMessage(t("teams.addNamesPick"));
+      return;
+    }
+    setMessage(null);
+    announce(t("teams.picked", { name: picked }));
   };
   const applyDemo = (list: readonly string[]) => {
     useTeams.getState().replaceWithDemo(list);
@@ -541,9 +545,6 @@ export function TeamsPage() {
           )}
         </div>
       </div>
-      <p className="visually-hidden" aria-live="polite" data-testid="teams-announcement">
-        {announcement}
-      </p>
     </section>
   );
 }

@@ -1,6 +1,7 @@
 import { createStore, type StoreApi } from "zustand/vanilla";
 import { useStore } from "zustand";
 import { STORAGE_KEYS, studioWriters, type DeferredStorage } from "../../library";
+import { markReduceMotion } from "../../base";
 import type { PageBackground } from "../documents";
 import { isColorBlindMode, type ColorBlindMode } from "./colorBlind";
 import { DEFAULT_PAGE_BACKGROUND, normalizePageBackground } from "./pageBackground";
@@ -97,7 +98,11 @@ export function createAppearanceStore(storage: DeferredStorage): StoreApi<Appear
     setReduceMotion: (reduceMotion) => set({ reduceMotion }),
     setStageGlass: (stageGlass) => set({ stageGlass }),
   }));
-  store.subscribe((state) => storage.setItem(STORAGE_KEYS.appearance, appearanceText(state)));
+  markReduceMotion(store.getState().reduceMotion);
+  store.subscribe((state, before) => {
+    storage.setItem(STORAGE_KEYS.appearance, appearanceText(state));
+    if (state.reduceMotion !== before.reduceMotion) markReduceMotion(state.reduceMotion);
+  });
   return store;
 }
 

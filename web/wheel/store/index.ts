@@ -38,6 +38,7 @@ export {
 export {
   MultiSpinQueue,
   animateSpin,
+  announceResults,
   isSpinLocked,
   multiSpinQueue,
   registerWheelAnimator,

@@ -1,6 +1,6 @@
 import { t, tp } from "../../base";
 import { queueUsage } from "../../library";
-import { showToast } from "../../ui";
+import { announce, showToast } from "../../ui";
 import type { HistoryEntry, Wheel } from "../documents";
 import type { LaunchDescription } from "../canvas/physics";
 import {
@@ -186,9 +186,26 @@ export async function spinActiveWheel(): Promise<SpinOutcome> {
   }
 }
 
+/**
+ * Says a recorded result to screen readers: one winner with its draw number, several under
+ * `heading` ("Winners" unless the tool names its own), in the order shown.
+ */
+export function announceResults(entries: readonly HistoryEntry[], heading?: string): void {
+  const first = entries[0];
+  if (!first) return;
+  if (entries.length === 1) {
+    announce(`${t("result.winnerDraw", { number: first.spinNumber })}: ${first.winnerText}`);
+    return;
+  }
+  const ranked = entries.some((e) => e.place !== undefined);
+  const shown = ranked ? [...entries].sort((a, b) => (a.place ?? 0) - (b.place ?? 0)) : entries;
+  announce(`${heading ?? t("result.winners")}: ${shown.map((e) => e.winnerText).join(", ")}`);
+}
+
 /** One result outside multi view goes on the stage; anything else opens the pop-up. */
 function present(entries: readonly HistoryEntry[], multi: boolean): void {
   if (entries.length === 0) return;
+  announceResults(entries);
   const store = useWheelLibrary.getState();
   if (entries.length === 1 && !multi)
     store.setStudioView({ stageResult: entries, popupResult: null });

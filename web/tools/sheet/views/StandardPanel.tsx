@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { Eraser, RotateCcw, Sparkles } from "lucide-react";
 import { tp, useI18n } from "../../../base";
-import { CheckOnVerifyLink, InlineReceipt, showToast } from "../../../ui";
+import { CheckOnVerifyLink, InlineReceipt, announce, showToast } from "../../../ui";
 import { queueUsage } from "../../../library";
 import { sheetGuards, sheetShuffles } from "../model/columns";
 import { columnDisplayHeading, columnLabel } from "../model/displayNames";
@@ -31,6 +31,16 @@ function warningText(
   return t(w.key);
 }
 
+/** How many rows a result announcement reads out before it stops listing them. */
+const SPOKEN_ROWS = 20;
+
+/** Says drawn rows to screen readers: the count, then each row's first cell. */
+function announceRows(rows: readonly (readonly string[])[]): void {
+  const names = rows.slice(0, SPOKEN_ROWS).map((cells) => cells[0] || "—");
+  if (rows.length > SPOKEN_ROWS) names.push("…");
+  announce(`${tp("sheet.rowsDrawn", rows.length)}: ${names.join(", ")}`);
+}
+
 /** Row options, result rows, warnings and Generate for the standard draw. */
 export function StandardControls({ sheet }: { sheet: SpinSheet }) {
   const { t } = useI18n();
@@ -40,6 +50,9 @@ export function StandardControls({ sheet }: { sheet: SpinSheet }) {
     if (sheetStore.getState().generate(columnLabel)) {
       queueUsage("sheet_generate");
       showToast(t("toast.sheetGenerated"), "success");
+      const state = sheetStore.getState();
+      const generated = state.sheets.find((s) => s.id === state.activeSheetId);
+      if (generated) announceRows(generated.result);
     } else {
       showToast(t("toast.sheetAddEntries"), "error");
     }
@@ -162,6 +175,7 @@ export function RowDrawPanel({ sheet }: { sheet: SpinSheet }) {
       return;
     }
     setDraw({ sheetId: active.id, result });
+    announceRows(result.rows);
   };
   const link = shown ? rowDrawReceiptLink(shown) : undefined;
   return (

@@ -105,7 +105,7 @@ export function WheelSection({ wheel }: { readonly wheel: Wheel }) {
         onChange={(v) => set({ allowDuplicates: v })}
       />
       <div className="settings-explainer">
-        <h4>{t("settings.randomnessTitle")}</h4>
+        <h3>{t("settings.randomnessTitle")}</h3>
         <p>{t("settings.randomnessBody")}</p>
         <p>
           <a href="/verify" data-testid="verify-fairness">
