@@ -193,6 +193,39 @@ describe("preferences", () => {
     expect(await page.evaluate(() => localStorage.getItem("turnaki:theme"))).toBe("dark");
   });
 
+  test.each([
+    [
+      "the studio's top bar",
+      async (page: Page) => {
+        await page.getByTestId("presentation-toggle").click();
+        await expect
+          .poll(() => page.getByTestId("presentation-toggle").textContent())
+          .toBe("End Presentation Mode");
+      },
+    ],
+    [
+      "the wheel's customise panel",
+      async (page: Page) => {
+        await page
+          .locator(".wheel-studio__tools")
+          .getByRole("button", { name: "Appearance", exact: true })
+          .click();
+        const panel = page.getByRole("dialog", { name: "Appearance" });
+        await panel.getByRole("switch", { name: "Presentation Mode" }).check();
+        await expect.poll(() => panel.textContent()).toMatch(/On · (30:00|29:5\d) left/);
+        await panel.getByRole("button", { name: "Close" }).first().click();
+      },
+    ],
+  ])("presentation mode starts from %s and hides the rail", async (_where, start) => {
+    const page = await openPage("/wheelspin");
+    await page.waitForSelector("[data-testid=spin-button]");
+    await start(page);
+    expect(await page.getAttribute("html", "data-presentation")).toBe("");
+    await expect.poll(() => page.locator("nav.rail").isVisible()).toBe(false);
+    await page.getByTestId("presentation-mode-exit").click();
+    await expect.poll(() => page.locator("nav.rail").isVisible()).toBe(true);
+  });
+
   test("damaged stored preferences start with the defaults", async () => {
     const damaged = `localStorage.setItem("turnaki:theme", "{broken");
       localStorage.setItem("turnaki:presentation:until", "later");
@@ -266,6 +299,20 @@ describe("release splash", () => {
     await splash.waitFor();
     await page.keyboard.press("Escape");
     await expect.poll(() => splash.isVisible()).toBe(false);
+  });
+
+  test("with Reduce motion on, the splash's demonstration wheel is already at rest", async () => {
+    const reduced = `${seenEight}
+      localStorage.setItem("turnaki:appearance:v1", JSON.stringify({ state: { reduceMotion: true }, version: 3 }));`;
+    const page = await openPage("/", reduced);
+    await page.getByRole("dialog", { name: "Turnaki V9" }).waitFor();
+    expect(
+      await page.evaluate(() => document.documentElement.classList.contains("reduce-motion")),
+    ).toBe(true);
+    const turn = page.locator(".splash-demo-turn");
+    expect(await turn.evaluate((el) => getComputedStyle(el).transitionDuration)).toBe("0s");
+    // Six names: three turns and a rest on the third, 3 × 360 + 360 − 2.5 × 60 degrees.
+    expect(await turn.evaluate((el) => el.style.transform)).toBe("rotate(1290deg)");
   });
 
   test("stays closed on an embedded page, and waits while the advertising-consent question is open", async () => {

@@ -12,6 +12,7 @@ import { MultiView } from "./studio/MultiView";
 import { ResultView } from "./studio/ResultView";
 import { SingleView } from "./studio/SingleView";
 import { spinFromStudio } from "./studio/spinActions";
+import { PresentationButton } from "./studio/PresentationControls";
 import { useLocalisedDefaultTitle } from "./studio/localisedDefaultTitle";
 import "./studio/studio.css";
 import "./panels/panels.css";
@@ -174,6 +175,7 @@ export function WheelStudio({ shareButton }: { readonly shareButton?: ReactNode 
             <PanelRight aria-hidden="true" size={16} />
             {t("settings.title")}
           </button>
+          <PresentationButton />
         </div>
       </header>
       <div className={`wheel-studio__body${rightPanelOpen ? " wheel-studio__body--settings" : ""}`}>

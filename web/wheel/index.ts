@@ -7,6 +7,7 @@ export { ResultView } from "./studio/ResultView";
 export { WheelStage } from "./studio/WheelStage";
 // Read-only and embedded views draw a wheel outside the studio.
 export { WheelCanvas, type WheelCanvasHandle } from "./canvas/WheelCanvas";
+export { PresentationButton } from "./studio/PresentationControls";
 export * from "./documents";
 export * from "./store";
 export {

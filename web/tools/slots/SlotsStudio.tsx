@@ -5,6 +5,7 @@ import { showToast, useViewport } from "../../ui";
 import {
   EntriesEditor,
   HistoryPanel,
+  PresentationButton,
   ResultView,
   ShareCardHost,
   activeWheel,
@@ -230,6 +231,7 @@ export function SlotsStudio({ shareButton }: { readonly shareButton?: ReactNode 
             {t("studio.multiView")}
           </button>
           {shareButton}
+          <PresentationButton />
         </div>
       </header>
       <div className="slots-studio__body">

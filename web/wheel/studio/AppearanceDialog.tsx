@@ -3,6 +3,7 @@ import { useI18n } from "../../base";
 import type { Wheel } from "../documents";
 import { AccessibilitySection, BackgroundSection, SoundSection } from "../appearance";
 import { PalettesSection } from "../panels";
+import { PresentationSwitch } from "./PresentationControls";
 
 interface AppearanceDialogProps {
   readonly open: boolean;
@@ -37,6 +38,10 @@ export function AppearanceDialog({ open, onClose, wheel }: AppearanceDialogProps
       <section aria-label={t("studio.accessibility")}>
         <h3>{t("studio.accessibility")}</h3>
         <AccessibilitySection />
+      </section>
+      <section aria-label={t("settings.presentationMode")}>
+        <h3>{t("settings.presentationMode")}</h3>
+        <PresentationSwitch />
       </section>
     </Dialog>
   );
