@@ -58,6 +58,15 @@ test("the meal builder makes three reels; one roll gives three receipts that eac
   expect(await each.count()).toBe(3);
   for (let i = 0; i < 3; i++) await checkMatches(each.nth(i));
 
+  // The share card is made from the roll's winners: its file is named for the first reel's.
+  await result.getByTestId("roll-share-card").click();
+  const card = page.getByRole("dialog", { name: "Share Card Studio" });
+  const download = page.waitForEvent("download");
+  await card.getByRole("button", { name: "Download" }).click();
+  const slug = winners[0]!.toLowerCase().replace(/[^a-z0-9]+/g, "-");
+  expect((await download).suggestedFilename()).toBe(`turnaki-${slug}-square.png`);
+  await card.getByRole("button", { name: "Close" }).first().click();
+
   // The library is written shortly after the roll; a reload finds the reels and their history.
   await expect
     .poll(async () => {

@@ -2,6 +2,7 @@ import { useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useI18n } from "../../base";
 import { prefersReducedMotion, type Wheel } from "../../wheel";
 import { rowTextSize } from "./layout";
+import { reelsStarted } from "./roll";
 import { useSlotsRoll } from "./rollStore";
 import { SELECTION_ROW, WINDOW_ROWS, buildStrip, reelRows, stripOffset } from "./strip";
 import { REEL_EASING } from "./timing";
@@ -38,9 +39,12 @@ export function Reel({ wheel, rowHeight, compact }: ReelProps) {
     if (!target || !rolling || animated.current === target.seq) return;
     animated.current = target.seq;
     setPhase({ seq: target.seq, phase: "reset" });
-    const frame = requestAnimationFrame(() =>
-      requestAnimationFrame(() => setPhase({ seq: target.seq, phase: "moving" })),
-    );
+    let frame = requestAnimationFrame(() => {
+      frame = requestAnimationFrame(() => {
+        setPhase({ seq: target.seq, phase: "moving" });
+        reelsStarted(target.seq);
+      });
+    });
     return () => cancelAnimationFrame(frame);
   }, [target, rolling]);
 

@@ -1,6 +1,6 @@
 import { useI18n } from "../../base";
 import { InlineReceipt, ReceiptSet, copyText, recordIdentity } from "../../ui";
-import { disableWinners, type HistoryEntry } from "../../wheel";
+import { disableWinners, openShareCard, resultItems, type HistoryEntry } from "../../wheel";
 
 interface RollResultProps {
   readonly entries: readonly HistoryEntry[];
@@ -80,6 +80,20 @@ export function RollResult({ entries, titleOf, onRollAgain, onClose }: RollResul
           onClick={() => void copyText(winners, "result.winnersCopied", "studio.recordCopyFailed")}
         >
           {t("common.copy")}
+        </button>
+        <button
+          type="button"
+          className="slots-button"
+          data-testid="roll-share-card"
+          onClick={() =>
+            openShareCard(
+              resultItems(
+                entries.map((e) => ({ winnerText: e.winnerText, wheelTitle: titleOf(e) })),
+              ),
+            )
+          }
+        >
+          {t("studio.shareCard")}
         </button>
         <button type="button" className="slots-button slots-button--quiet" onClick={onClose}>
           {t("common.close")}

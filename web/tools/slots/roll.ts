@@ -55,11 +55,32 @@ export function setRollBroadcast(
 
 /** The timers of the running roll; cleared together when it ends or is abandoned. */
 let timers: ReturnType<typeof setTimeout>[] = [];
+/** Starts the running roll's clock (ticks and completion) once; null when none is waiting. */
+let startClock: { readonly seq: number; readonly start: () => void } | null = null;
+
+/**
+ * How long a roll waits for its strips to report that they move before its clock starts anyway
+ * (no reel on screen, or a page the browser stopped drawing).
+ */
+export const STRIP_START_GRACE_MS = 1_000;
 let listeners: Array<(entries: readonly HistoryEntry[] | null) => void> = [];
 
 function clearTimers(): void {
   for (const id of timers) clearTimeout(id);
   timers = [];
+  startClock = null;
+}
+
+/**
+ * A reel's strip of roll `seq` has begun to move. The roll's clock counts from the first such
+ * moment, not from the click: the strips start a couple of frames (and, on a busy page, a few
+ * hundred milliseconds) later, and the result must follow the last stop by the full pause.
+ */
+export function reelsStarted(seq: number): void {
+  if (startClock?.seq !== seq) return;
+  const { start } = startClock;
+  startClock = null;
+  start();
 }
 
 function settle(entries: readonly HistoryEntry[] | null): void {
@@ -168,26 +189,30 @@ export function startRoll(): RollStart {
 
   const reduced = effects.reducedMotion();
   const sounding = reels.find((w) => w.settings.soundEnabled);
-  if (!reduced && sounding) {
-    for (const at of tickTimes(lengthMs)) {
-      timers.push(setTimeout(() => effects.tick(sounding, 0), at));
+  const start = () => {
+    if (!reduced && sounding) {
+      for (const at of tickTimes(lengthMs)) {
+        timers.push(setTimeout(() => effects.tick(sounding, 0), at));
+      }
     }
-  }
-  timers.push(
-    setTimeout(
-      () => {
-        clearTimers();
-        let entries: HistoryEntry[] = [];
-        try {
-          entries = complete(items);
-        } finally {
-          endRolling();
-          settle(entries);
-        }
-      },
-      completionDelayMs(lengthMs, reduced),
-    ),
-  );
+    timers.push(
+      setTimeout(
+        () => {
+          clearTimers();
+          let entries: HistoryEntry[] = [];
+          try {
+            entries = complete(items);
+          } finally {
+            endRolling();
+            settle(entries);
+          }
+        },
+        completionDelayMs(lengthMs, reduced),
+      ),
+    );
+  };
+  startClock = { seq, start };
+  timers.push(setTimeout(() => reelsStarted(seq), STRIP_START_GRACE_MS));
   return { status: "started", items, lengthMs };
 }
 

@@ -8,7 +8,14 @@ import {
   rowTextSize,
   singleRowHeight,
 } from "./layout";
-import { abandonRoll, requestSlotsRoll, setRollBroadcast, startRoll } from "./roll";
+import {
+  STRIP_START_GRACE_MS,
+  abandonRoll,
+  reelsStarted,
+  requestSlotsRoll,
+  setRollBroadcast,
+  startRoll,
+} from "./roll";
 import { useSlotsRoll } from "./rollStore";
 import { reelSet, slotTitle } from "./reelSet";
 import { buildStrip, compactStrip, reelRows, stripOffset } from "./strip";
@@ -237,6 +244,10 @@ describe("rolls", () => {
     );
     expect(startRoll()).toEqual({ status: "refused", reason: "roll-in-progress" });
 
+    // The strips start moving a few frames after the click; the clock counts from there.
+    vi.advanceTimersByTime(370);
+    expect(ticks).not.toHaveBeenCalled();
+    reelsStarted(useSlotsRoll.getState().seq);
     vi.advanceTimersByTime(3_700 + 279);
     expect(useSlotsRoll.getState().shownResult).toBeNull();
     expect(ticks.mock.calls.length).toBe(tickTimes(3_700).length);
@@ -278,6 +289,17 @@ describe("rolls", () => {
     expect(useWheelLibrary.getState().wheels.every((w) => w.history.length === 0)).toBe(true);
   });
 
+  test("with no strip on screen the clock starts after a grace period; a late report is ignored", () => {
+    library([wheel("A", ["x", "y"])]);
+    const started = startRoll();
+    if (started.status !== "started") throw new Error("roll refused");
+    vi.advanceTimersByTime(STRIP_START_GRACE_MS + started.lengthMs + 279);
+    expect(useSlotsRoll.getState().shownResult).toBeNull();
+    reelsStarted(useSlotsRoll.getState().seq);
+    vi.advanceTimersByTime(1);
+    expect(useSlotsRoll.getState().shownResult?.length).toBe(1);
+  });
+
   test("a reel without entries cannot roll; a reel with one can", () => {
     library([wheel("A", ["Solo"]), wheel("B", [])]);
     expect(startRoll()).toEqual({ status: "refused", reason: "cannot-roll" });
@@ -300,6 +322,7 @@ describe("rolls", () => {
     setStudioEffects({ reducedMotion: () => true });
     library([wheel("A", ["x", "y"])]);
     startRoll();
+    reelsStarted(useSlotsRoll.getState().seq);
     vi.advanceTimersByTime(280);
     expect(useSlotsRoll.getState().shownResult?.length).toBe(1);
     expect(ticks).not.toHaveBeenCalled();
