@@ -50,10 +50,11 @@ run:
 	  $(BUILD)/bin/turnaki
 
 # Installs the program, its desktop entry, icons and AppStream metadata, and turnaki-server with
-# its systemd unit, under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those files again.
+# its systemd unit, under $(DESTDIR)$(PREFIX); `make uninstall` removes exactly those files again,
+# and the folders the install created once they are empty.
 PREFIX ?= /usr/local
 install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@host/packaging/install $(BUILD) "$(DESTDIR)" "$(PREFIX)"
 	@host/packaging/refresh-desktop-caches "$(DESTDIR)" "$(PREFIX)"
 	@server/packaging/post-install "$(DESTDIR)" "$(PREFIX)"
 

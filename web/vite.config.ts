@@ -116,6 +116,8 @@ export default defineConfig({
       filename: "sw.ts",
       injectRegister: false,
       manifestFilename: "manifest.webmanifest",
+      // The worker names the icons it keeps itself; the 1024-pixel one is left to the network.
+      includeManifestIcons: false,
       injectManifest: {
         globPatterns: ["index.html", "assets/**/*.{js,css,woff2}", "i18n/en-GB.json"],
         // The spreadsheet reader is large but Spin Sheet needs it offline too.

@@ -48,8 +48,8 @@ function filesUnder(dir) {
 
 before(() => {
   destdir = mkdtempSync(join(tmpdir(), "turnaki-install-"));
-  execFileSync("cmake", ["--install", build, "--prefix", prefix], {
-    env: { ...process.env, DESTDIR: destdir },
+  // The install script `make install` runs: it also notes the folders it creates.
+  execFileSync(join(root, "host/packaging/install"), [build, destdir, prefix], {
     stdio: "ignore",
   });
 });
@@ -129,6 +129,17 @@ test("uninstall removes every installed file and nothing else", () => {
   execFileSync(uninstall, [list, destdir, prefix], { stdio: "ignore" });
   assert.deepEqual(filesUnder(join(destdir, prefix)), [
     "share/applications/someone-else.desktop",
+  ]);
+  // The folders the install made are gone too, but for those still holding the neighbour.
+  const folders = readdirSync(destdir, { recursive: true, withFileTypes: true })
+    .filter((entry) => entry.isDirectory())
+    .map((entry) => relative(destdir, join(entry.parentPath ?? entry.path, entry.name)))
+    .sort();
+  assert.deepEqual(folders, [
+    "opt",
+    "opt/turnaki-test",
+    "opt/turnaki-test/share",
+    "opt/turnaki-test/share/applications",
   ]);
   // A second run finds nothing left to remove and still succeeds.
   execFileSync(uninstall, [list, destdir, prefix], { stdio: "ignore" });

@@ -13,3 +13,18 @@ export function detectDesktopHost(hostname: string, global: object): boolean {
 /** Computed once at start; switches off what needs the public web site's server. */
 export const isDesktopHost: boolean =
   typeof window !== "undefined" && detectDesktopHost(window.location.hostname, window);
+
+interface HostBridge {
+  invoke(command: string, args: unknown): Promise<unknown>;
+}
+
+/**
+ * Opens an address outside the page: inside the desktop host with its link opener (the system
+ * browser), elsewhere, or when the opener fails, in a new browsing context.
+ */
+export function openOutside(address: string): void {
+  const fallback = () => void window.open(address, "_blank", "noopener,noreferrer");
+  const bridge = (window as unknown as Record<string, HostBridge | undefined>)[BRIDGE_GLOBAL];
+  if (!bridge) return fallback();
+  bridge.invoke(identity.openUrlCommand, { url: address }).catch(fallback);
+}

@@ -7,6 +7,7 @@ export {
   PRODUCT_NAME,
   detectDesktopHost,
   isDesktopHost,
+  openOutside,
 } from "./host";
 export {
   NAVIGATION_EVENT,

@@ -1,7 +1,9 @@
 // The studio panels against their goals, in the production build in headless Chromium:
 // - Details view scroll of a 10,000-entry wheel: frame interval p95 <= 16.7 ms (+1 ms jitter);
 // - a 100,000-line CSV imported into the open wheel: done in under 1 s, with no main-thread task
-//   over 100 ms while it runs (measured with the browser's long-task observer).
+//   over 100 ms while it runs (measured with the browser's long-task observer);
+// - 100,000 lines pasted into the entries list: the wheel usable (its count shown) within 2 s,
+//   with no main-thread task over 200 ms.
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -17,6 +19,8 @@ const BUDGET_MS = 1000 / 60;
 const SCROLL_MS = 3000;
 const IMPORT_GOAL_MS = 1000;
 const TASK_GOAL_MS = 100;
+const PASTE_GOAL_MS = 2000;
+const PASTE_TASK_GOAL_MS = 200;
 const webDir = fileURLToPath(new URL("..", import.meta.url));
 // The bundler that runs this file names inner functions through a helper the page lacks.
 const NAME_HELPER = "globalThis.__name = (f) => f;";
@@ -178,6 +182,43 @@ async function importCsv(
   return { ms, longest: Math.max(0, ...tasks), tasks: tasks.length, trace };
 }
 
+/** Pastes 100,000 lines into the list view; answers the time until the count shows, and tasks. */
+async function pasteLines(page: Page): Promise<{ ms: number; longest: number; tasks: number }> {
+  await page.evaluate(() => {
+    (window as unknown as { __text: string }).__text = Array.from(
+      { length: 100_000 },
+      (_, i) => `Name ${i + 1}`,
+    ).join("\n");
+  });
+  await page.waitForTimeout(500);
+  await page.evaluate(() => {
+    const w = window as unknown as { __tasks: number[]; __t0: number; __text: string };
+    w.__tasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) w.__tasks.push(e.duration);
+    }).observe({ type: "longtask" });
+    // As a paste lands: the whole value at once and one input event.
+    const area = document.querySelector("[data-testid=entries-text]") as HTMLTextAreaElement;
+    w.__t0 = performance.now();
+    const set = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!;
+    set.call(area, w.__text);
+    area.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+  await page.waitForFunction(
+    () =>
+      document.querySelector("[data-testid=entries-count]")?.textContent ===
+      "100,000 enabled / 100,000 total.",
+    undefined,
+    { timeout: 120_000, polling: "raf" },
+  );
+  const ms = await page.evaluate(
+    () => performance.now() - (window as unknown as { __t0: number }).__t0,
+  );
+  await page.waitForTimeout(1000);
+  const tasks = await page.evaluate(() => (window as unknown as { __tasks: number[] }).__tasks);
+  return { ms, longest: Math.max(0, ...tasks), tasks: tasks.length };
+}
+
 async function main(): Promise<void> {
   if (!existsSync(join(webDir, "dist/index.html"))) {
     throw new Error("web/dist is missing: run `make web-build` first");
@@ -214,6 +255,16 @@ async function main(): Promise<void> {
     ok &&= importOk;
     await fresh.close();
 
+    const pasteContext = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    await pasteContext.addInitScript(NAME_HELPER);
+    const pastePage = await pasteContext.newPage();
+    await pastePage.goto(new URL("wheelspin", base).href);
+    await pastePage.waitForSelector("[data-testid=entries-text]");
+    const pasted = await pasteLines(pastePage);
+    const pasteOk = pasted.ms <= PASTE_GOAL_MS && pasted.longest <= PASTE_TASK_GOAL_MS;
+    ok &&= pasteOk;
+    await pasteContext.close();
+
     console.log("Details view, 10,000 entries, scrolled 48 px a frame for 3 s");
     console.log(
       "  frame interval median / p95 ms   budget ms   main thread ms/frame   rows built   ratio p95/budget",
@@ -233,6 +284,15 @@ async function main(): Promise<void> {
         `${imported.longest.toFixed(0)}`.padEnd(18) +
         `${imported.tasks}`.padEnd(16) +
         `${(imported.ms / IMPORT_GOAL_MS).toFixed(2)}  ${importOk ? "within goal" : "OVER goal"}`,
+    );
+    console.log("Paste of 100,000 lines into the entries list (until the count shows)");
+    console.log("  total ms   goal ms   longest task ms   task goal ms   ratio total/goal");
+    console.log(
+      `  ${pasted.ms.toFixed(0)}`.padEnd(11) +
+        `${PASTE_GOAL_MS}`.padEnd(10) +
+        `${pasted.longest.toFixed(0)}`.padEnd(18) +
+        `${PASTE_TASK_GOAL_MS}`.padEnd(15) +
+        `${(pasted.ms / PASTE_GOAL_MS).toFixed(2)}  ${pasteOk ? "within goal" : "OVER goal"}`,
     );
     if (imported.trace.length > 0) {
       console.log("  longest main-thread tasks of the import (trace):");

@@ -41,6 +41,19 @@ describe("offline", () => {
   test("after one visit the home page and the studio open without a network and a spin keeps its receipt", async () => {
     const page = await firstVisit("/");
     expect(await loads(page)).toBe(1);
+    const icons = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const cached: string[] = [];
+      for (const name of names) {
+        for (const request of await (await caches.open(name)).keys()) {
+          const path = new URL(request.url).pathname;
+          if (path.startsWith("/icons/")) cached.push(path);
+        }
+      }
+      return cached.sort();
+    });
+    // Every icon the launcher and the tab need, but not the 1024-pixel one.
+    expect(icons).toEqual([180, 192, 32, 48, 512].map((s) => `/icons/icon-${s}.png`));
     await site.stop();
     await page.context().setOffline(true);
 

@@ -325,3 +325,34 @@ describe("module-load recovery", () => {
     expect(await loads(page)).toBe(1);
   });
 });
+
+test("inside the desktop program a Ctrl-click on a rail item goes to the link opener", async () => {
+  const context = await browser.browser.newContext({ locale: "en-GB", serviceWorkers: "block" });
+  try {
+    // The host's command bridge, recording what the page asks of it.
+    await context.addInitScript(() => {
+      const calls: unknown[] = [];
+      Object.assign(window, { turnakiCalls: calls });
+      Object.defineProperty(window, "__TURNAKI_HOST__", {
+        value: {
+          invoke: (command: string, args: unknown) => (
+            calls.push([command, args]),
+            Promise.resolve(null)
+          ),
+        },
+      });
+    });
+    const page = await context.newPage();
+    await page.goto(new URL("/library", baseUrl()).href);
+    const slots = page.locator('a[data-rail-key="slots"]');
+    await slots.click({ modifiers: ["Control"] });
+    await expect
+      .poll(() =>
+        page.evaluate(() => (window as unknown as { turnakiCalls: unknown[] }).turnakiCalls),
+      )
+      .toEqual([["open_url", { url: "https://turnaki.app/slots" }]]);
+    expect(new URL(page.url()).pathname).toBe("/library");
+  } finally {
+    await context.close();
+  }
+});

@@ -162,6 +162,26 @@ test("a large list is virtualised, without drag handles, with its note", async (
   expect((await area.inputValue()).split("\n").slice(0, 2)).toEqual(["Added", "Name 2001"]);
 });
 
+test("100,000 pasted lines: the area shows the page its pager names", async () => {
+  const page = await openStudio();
+  await typeEntries(page, ["Ann", "Bo"]);
+  const lines = Array.from({ length: 100_000 }, (_, i) => `Name ${i + 1}`).join("\n");
+  const area = page.locator("[data-testid=entries-text]");
+  await area.evaluate((el, value) => {
+    const set = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")!.set!;
+    set.call(el, value);
+    el.dispatchEvent(new Event("input", { bubbles: true }));
+  }, lines);
+  await expect
+    .poll(() => page.locator("[data-testid=entries-count]").textContent())
+    .toBe("100,000 enabled / 100,000 total.");
+  expect(await page.locator("[data-testid=entries-page]").textContent()).toBe(
+    "Lines 1–1,000 of 100,000",
+  );
+  const held = (await area.inputValue()).split("\n");
+  expect([held.length, held[0], held.at(-1)]).toEqual([1000, "Name 1", "Name 1000"]);
+});
+
 test("a preset starts a new wheel with its palette and entries; a second one gets a unique title", async () => {
   const page = await openStudio();
   if ((await page.locator("[data-testid=settings-panel]").count()) === 0) {

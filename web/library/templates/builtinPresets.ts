@@ -1,11 +1,11 @@
 // The wheel presets shipped with the program: the settings panel's presets section and the
 // template gallery both start new wheels from these. Entry texts stay as written in every
-// language; titles and descriptions are looked up by key.
+// language; titles and descriptions are looked up by key (fan presets share one description).
 
 export interface WheelPreset {
   readonly id: string;
-  /** The title's text key; fan presets have none and keep their own title. */
-  readonly titleKey?: string;
+  /** The title's text key; `title` is its English text. */
+  readonly titleKey: string;
   readonly title: string;
   readonly descriptionKey: string;
   readonly paletteId: string;
@@ -16,6 +16,7 @@ const FAN_HINT = "templates.fanPresetHint";
 
 const fan = (id: string, title: string, entries: string): WheelPreset => ({
   id,
+  titleKey: `preset.${id}.title`,
   title,
   descriptionKey: FAN_HINT,
   paletteId: "turnaki",

@@ -1,5 +1,6 @@
 import { UserRound } from "lucide-react";
-import { localiseLink, navigate, useI18n, useNavigation } from "../../base";
+import { localiseLink, useI18n, useNavigation } from "../../base";
+import { railClick } from "./railClick";
 import { isSupabaseConfigured, useSession } from "../../accounts";
 
 /** The rail's way to the account: sign-in when signed out, the profile form when signed in. */
@@ -17,12 +18,7 @@ export function AccountRailLink({ current }: { readonly current: boolean }) {
       aria-current={current ? "page" : undefined}
       aria-disabled={locked && !current ? true : undefined}
       data-testid="rail-account"
-      onClick={(event) => {
-        if (event.button !== 0 || event.metaKey || event.ctrlKey || event.shiftKey || event.altKey)
-          return;
-        event.preventDefault();
-        if (!locked && !current) navigate(target);
-      }}
+      onClick={(event) => railClick(event, target, locked || current)}
     >
       {avatar ? (
         <img className="rail-avatar" src={avatar} alt="" width={24} height={24} />

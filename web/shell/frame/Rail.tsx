@@ -12,12 +12,13 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import { LanguagePicker } from "../../ui";
-import { localiseLink, useI18n, followInApp, navigate, useNavigation } from "../../base";
+import { localiseLink, useI18n, useNavigation } from "../../base";
 import { RAIL_ITEMS, type RailKey } from "./railItems";
 import { isBuilt } from "./destinations";
 import { BrandMark } from "./BrandMark";
 import { AccountRailLink } from "./AccountRailLink";
 import { useAssistantToggle } from "./assistantToggle";
+import { railClick } from "./railClick";
 
 const ICONS: Readonly<Record<RailKey, LucideIcon>> = {
   home: House,
@@ -44,10 +45,7 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
         className="rail-logo"
         href={localiseLink(home)}
         aria-label={`Turnaki — ${t("studio.home")}`}
-        onClick={(event) => {
-          if (locked) event.preventDefault();
-          else followInApp(event, home);
-        }}
+        onClick={(event) => railClick(event, home, locked)}
       >
         <BrandMark size={40} />
       </a>
@@ -62,12 +60,7 @@ export function Rail({ current }: { readonly current: RailKey | undefined }) {
                 aria-current={isCurrent ? "page" : undefined}
                 aria-disabled={locked && !isCurrent ? true : undefined}
                 data-rail-key={item.key}
-                onClick={(event) => {
-                  if (event.defaultPrevented || event.button !== 0) return;
-                  if (event.metaKey || event.ctrlKey || event.shiftKey || event.altKey) return;
-                  event.preventDefault();
-                  if (!locked && !isCurrent) navigate(item.target);
-                }}
+                onClick={(event) => railClick(event, item.target, locked || isCurrent)}
               >
                 <Icon aria-hidden="true" size={22} />
                 <span>{t(item.labelKey)}</span>

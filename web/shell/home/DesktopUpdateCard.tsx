@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { Download } from "lucide-react";
-import { APP_VERSION, BRIDGE_GLOBAL, PUBLIC_SITE_ORIGIN, useI18n } from "../../base";
+import { APP_VERSION, PUBLIC_SITE_ORIGIN, openOutside, useI18n } from "../../base";
 import { isNewerVersion } from "./versions";
 
 const LATER_PREFIX = "turnaki:desktop-update-later:";
@@ -56,16 +56,8 @@ function forgetRetiredDismissals(): void {
   }
 }
 
-interface Bridge {
-  invoke(command: string, args: unknown): Promise<unknown>;
-}
-
 function openDownloads(): void {
-  const address = `${PUBLIC_SITE_ORIGIN}/downloads/`;
-  const bridge = (window as unknown as Record<string, Bridge | undefined>)[BRIDGE_GLOBAL];
-  const fallback = () => void window.open(address, "_blank", "noopener,noreferrer");
-  if (!bridge) return fallback();
-  bridge.invoke("open_url", { url: address }).catch(fallback);
+  openOutside(`${PUBLIC_SITE_ORIGIN}/downloads/`);
 }
 
 /** Inside the desktop program: a newer release announced by the web site, with a download link. */

@@ -3,9 +3,22 @@ import { ChevronLeft, ChevronRight } from "lucide-react";
 import { useI18n } from "../../base";
 import type { EntryWindow, Wheel } from "../documents";
 import { useWheelLibrary } from "../store";
-import { LIST_PAGE_LINES, lineDots, listPages, visibleRows } from "./entryFigures";
+import {
+  LIST_PAGED_ABOVE,
+  LIST_PAGE_LINES,
+  lineDots,
+  listPages,
+  visibleRows,
+} from "./entryFigures";
 
 const APPLY_AFTER_MS = 300;
+
+/** Lines in `text`, counted without splitting it. */
+function lineCount(text: string): number {
+  let count = 1;
+  for (let i = text.indexOf("\n"); i !== -1; i = text.indexOf("\n", i + 1)) count++;
+  return count;
+}
 const LINE_HEIGHT = 24;
 
 /**
@@ -116,7 +129,8 @@ export function EntriesListView({
             <span className="studio-muted" role="status" data-testid="entries-page">
               {t("entries.pageRange", {
                 from: formatNumber(first + 1),
-                to: formatNumber(first + shown.length),
+                // What the area holds, an edit in progress included.
+                to: formatNumber(first + lines.length),
                 total: formatNumber(total),
               })}
             </span>
@@ -173,9 +187,17 @@ export function EntriesListView({
           }
           onChange={(event) => {
             const value = event.target.value;
-            setDraft(value);
             pending.current = { wheelId: wheel.id, text: value, window: pageWindow };
             window.clearTimeout(timer.current);
+            if (lineCount(value) > LIST_PAGED_ABOVE) {
+              // More than the area ever shows (a large paste): apply it now and show the page
+              // it lands on, so the area never holds more than its pager says, nor lays out
+              // 100,000 lines.
+              flush();
+              setDraft(null);
+              return;
+            }
+            setDraft(value);
             timer.current = window.setTimeout(flush, APPLY_AFTER_MS);
           }}
           onBlur={() => {

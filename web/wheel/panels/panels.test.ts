@@ -1,3 +1,4 @@
+import { readdirSync, readFileSync } from "node:fs";
 import { describe, expect, test } from "vitest";
 import { WHEEL_PRESETS } from "../../library";
 import { BUILT_IN_PALETTES, newWheel, type HistoryEntry, type Wheel } from "../documents";
@@ -227,5 +228,19 @@ describe("presets", () => {
       "Entry 010",
     ]);
     expect(byId("raffle-draw")).toEqual([..."ABCDEFGH"].map((l) => `Ticket ${l}`));
+  });
+
+  test("every preset's title is translated in every language", () => {
+    const folder = new URL("../../i18n/", import.meta.url);
+    const languages = readdirSync(folder).filter((f) => f.endsWith(".json"));
+    expect(languages).toHaveLength(30);
+    for (const file of languages) {
+      const dictionary = JSON.parse(readFileSync(new URL(file, folder), "utf8")) as Record<
+        string,
+        string
+      >;
+      const missing = WHEEL_PRESETS.filter((p) => !dictionary[p.titleKey]?.trim()).map((p) => p.id);
+      expect(missing, file).toEqual([]);
+    }
   });
 });

@@ -7,7 +7,7 @@ import { useWheelLibrary } from "../../store";
 export function PresetsSection() {
   const { t, tp } = useI18n();
   const applyPreset = useWheelLibrary((s) => s.applyPreset);
-  const titleOf = (p: WheelPreset) => (p.titleKey ? t(p.titleKey) : p.title);
+  const titleOf = (p: WheelPreset) => t(p.titleKey) || p.title;
   return (
     <div className="presets-section">
       <p className="studio-muted presets-section__hint">{t("settings.presetsHint")}</p>
