@@ -1,7 +1,7 @@
 // One request through Quillo's model-free stages, in order: slash commands, the safety guard,
 // small talk and questions about Quillo, follow-ups, explanations, troubleshooting, then the
 // command grammar and the random-action filter. The first stage that claims the request ends it.
-import { parseCommand } from "./grammar/parse";
+import { grammarText, parseCommand } from "./grammar/parse";
 import { screenTool, unsupported, type ParseContext, type ParseResult } from "./grammar/results";
 import { checkPlan } from "./plan/plan";
 import { areaActions } from "./plan/registry";
@@ -105,7 +105,10 @@ export function understand(raw: string, ctx: ParseContext, facts: SessionFacts =
     }
     const result = parseCommand(text, ctx);
     if (result.kind !== "plan") return { stage: "grammar", result };
-    const filtered = filterRandomActions(text, result.plan);
+    const filtered = filterRandomActions(text, result.plan, {
+      corrected: grammarText(text, ctx),
+      screen: screenTool(ctx.route),
+    });
     if (filtered.removed > 0 || !filtered.plan) {
       return {
         stage: "grammar",

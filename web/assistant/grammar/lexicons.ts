@@ -142,6 +142,22 @@ const LEXICONS: Partial<Record<QuilloLocale, readonly Pattern[]>> = {
 
 const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 
+// Between two letters of a script written with spaces a space must be there, so a phrase is never
+// found inside a longer word ("setz" in "Setze"); next to a payload or a spaceless script it may
+// be missing ("把{x}添加到转盘").
+const SPACELESS = /[\u3040-\u30ff\u3400-\u9fff\uac00-\ud7af\u0e00-\u0e7f]/u;
+function spaced(part: string): string {
+  return part.replace(/ /g, (_m, at: number) => {
+    const before = part[at - 1];
+    const after = part[at + 1];
+    const loose =
+      (before === undefined && after === undefined) ||
+      (before !== undefined && SPACELESS.test(before)) ||
+      (after !== undefined && SPACELESS.test(after));
+    return loose ? "\\s*" : "\\s+";
+  });
+}
+
 const literal = (pattern: string) => pattern.replace(/\{[xy]\}/g, "").length;
 
 interface LexiconPattern {
@@ -186,7 +202,7 @@ const compiledLexicon = perKey((locale: QuilloLocale): CompiledLexicon | null =>
       const slots = [...pattern.matchAll(/\{([xy])\}/g)].map((m) => m[1]!);
       const body = pattern
         .split(/\{[xy]\}/)
-        .map((part) => escape(part).replace(/ /g, "\\s*"))
+        .map((part) => spaced(escape(part)))
         .join("(.+?)");
       return { source: `^${body}[\\s.!?。！？]*$`, english, slots };
     });
@@ -278,6 +294,8 @@ export function lexiconRewrite(text: string, locale: QuilloLocale): string | nul
         .replace(/[をを을를]$/u, "")
         .trim();
       payload = payload.replace(LIST_WORD, "").trim();
+      // Spanish marks a person with "a" ("añade a Lucía y a Mateo"): not part of the name.
+      if (locale === "es-ES") payload = payload.replace(/(^|,\s*|\s+y\s+)a\s+(?=\p{Lu})/gu, "$1");
       if (joiner) payload = payload.replace(joiner, ", ");
       if (!payload) empty = true;
       values[slot] = payload;

@@ -6,7 +6,9 @@ import { fold } from "../understanding/text";
 const TAILS =
   /\s*(?:,?\s*(?:and|then)\s+(?:spin|roll|draw|generate|shuffle)\b.*|,?\s*then\b.*|\s+if (?:thats|that's|that is|it's|its) (?:ok|okay|alright|fine)\b.*|\s+if possible\b.*|,?\s*tell me\b.*|\s+(?:to|on|onto|into) (?:the |my |this )?(?:wheel|slots|reels|roster|list|teams?)\b.*|\s+on (?:it|there)\b.*|\s+please\b.*|\s+for me\b.*)$/i;
 
-const QUOTED = /"([^"]+)"|'([^']+)'|“([^”]+)”|‘([^’]+)’|«([^»]+)»/g;
+// A single quote only quotes when it stands outside a word: "O'Brien and D'Arcy" is two names.
+const QUOTED =
+  /"([^"]+)"|(?<![\p{L}\p{N}])'([^']+)'(?![\p{L}\p{N}])|“([^”]+)”|‘([^’]+)’|«([^»]+)»/gu;
 
 /** Splits a typed list: quoted parts stay whole, commas or line breaks first, then the
  * language's "and"; a long part without commas is split into words. */

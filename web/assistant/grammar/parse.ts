@@ -4,7 +4,7 @@ import { checkPlan, planStep, type PlanStep } from "../plan/plan";
 import { stepPolicy } from "../plan/steps";
 import { clauseMood, withoutProductNames, type Mood } from "../understanding/analysis";
 import { safetyGuard, secondGuard } from "../understanding/guard";
-import { socialStrip } from "../understanding/smallTalk";
+import { socialStrip, withoutOpeningGreeting } from "../understanding/smallTalk";
 import { MAX_REQUEST_CHARS, cleanRequest, fold } from "../understanding/text";
 import { W, plan } from "./build";
 import { parseClause } from "./clause";
@@ -24,7 +24,7 @@ import { guideByPosition, parseSurface } from "./surfaces";
 const FILLERS =
   /^(?:ok(?:ay)? cool|go on and|go ahead and|hang on|scratch that|oops|actually|i think|lets|let's|right|ok(?:ay)?|so|well|alright|um+|uh+|hmm+)\b[\s,]*/i;
 const LIST_COLON =
-  /^((?:add|include|append|remove|delete|drop|clear|create|make|rename|entries|names|options|people|winners)\s+\S+?):\s*/i;
+  /^((?:add|include|append|remove|delete|drop|clear|create|make|rename|entries|names|options|people|winners)\s+\S+?):(?!\/\/)\s*/i;
 
 const politeCache = new Map<QuilloLocale, string[]>();
 
@@ -51,7 +51,7 @@ function politeWords(locale: QuilloLocale): string[] {
 
 /** Filler openers and the language's polite words removed; "word:" after a verb loses its colon. */
 export function cleanCommand(text: string, ctx: ParseContext): string {
-  let t = text.trim();
+  let t = withoutOpeningGreeting(text.trim());
   for (let i = 0; i < 6; i += 1) {
     const next = t.replace(FILLERS, "");
     if (next === t || !next.trim()) break;
@@ -352,6 +352,12 @@ const GRAMMAR_NAMES = new Set(
   ),
 );
 
+const POINTING_WORDS = new Set(
+  "a an the some any all every each this that these those it them and then with to on of or please".split(
+    " ",
+  ),
+);
+
 const INVENTED = new RegExp(
   `\\b${COUNT_WORD}\\s+(?:(?:random|famous|different|made up|fake|cool|funny)\\s+)*([a-z]+s)\\b`,
   "g",
@@ -425,18 +431,22 @@ function nameChecks(text: string, steps: PlanStep[]): PlanStep[] | null {
   if (/^\s*the\s+\S+\s+column\b/i.test(text)) {
     if (steps.some((s) => ADDS_NAMES.has(s.type) && (s.args.entries || s.args.names))) return null;
   }
+  const esc = (name: string) => name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
   const inList = (name: string) =>
-    /[,;:]/.test(text) &&
-    new RegExp(
-      `(?:^|[,:;]|\\band)\\s*${name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}\\s*(?:[,;]|$|\\band\\b)`,
-      "i",
-    ).test(text);
+    new RegExp(`(?:^|[,:;]|\\band)\\s*${esc(name)}\\s*(?:[,;]|$|\\band\\b)`, "i").test(text);
+  // A word such as "the" or "them" counts as a name only in a typed list or where a name is due.
+  const namedPointing = (name: string) =>
+    (/[,;:]/.test(text) && inList(name)) ||
+    new RegExp(`(?:called|named|with|entries|names)\\s+["“']?${esc(name)}`, "i").test(text) ||
+    quoted(name);
   const named = (name: string) =>
     inList(name) ||
     new RegExp(
-      `(?:called|named|with|entries|names)\\s+["“']?${name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}`,
+      `(?:called|named|with|entries|names|add|include|append)\\s+["“']?${name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}`,
       "i",
     ).test(text) ||
+    new RegExp(`["“']${name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}["”']`).test(text);
+  const quoted = (name: string) =>
     new RegExp(`["“']${name.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")}["”']`).test(text);
   const out: PlanStep[] = [];
   for (const step of steps) {
@@ -446,11 +456,15 @@ function nameChecks(text: string, steps: PlanStep[]): PlanStep[] | null {
       continue;
     }
     const list = step.args[key] as string[];
-    const isGrammar = (n: string) =>
-      fold(n)
+    const isGrammar = (n: string) => {
+      const words = fold(n)
         .split(/[^\p{L}\p{N}]+/u)
-        .filter(Boolean)
-        .every((w) => GRAMMAR_NAMES.has(w)) && !named(n);
+        .filter(Boolean);
+      if (!words.every((w) => GRAMMAR_NAMES.has(w))) return false;
+      // "Seven" typed in a list is a name; "the entries" or "them" points at one.
+      if (POINTING_WORDS.has(words[0]!)) return !namedPointing(n);
+      return !named(n);
+    };
     if (list.every(isGrammar)) return null;
     const kept = list.filter((n) => !isGrammar(n));
     out.push(planStep(step.type, { ...step.args, [key]: kept }));
@@ -524,6 +538,12 @@ export interface GrammarOptions {
   readonly noRewrites?: boolean;
 }
 
+/** The text the grammar reads: openers and fillers removed, typos corrected. The random-action
+ * filter reads the same text, so a draw asked for with a typo ("spinn") is still asked for. */
+export function grammarText(text: string, ctx: ParseContext): string {
+  return correctTypos(cleanCommand(text, ctx), ctx.locale);
+}
+
 /** Reads a request with the command grammar. Never throws. */
 export function parseCommand(
   raw: string,
@@ -535,7 +555,7 @@ export function parseCommand(
   // Longer texts are never read word by word: they cannot be understood with certainty.
   if (text.length > MAX_REQUEST_CHARS) return unsupported("unsupported-command", "too-long");
   if (safetyGuard(text)) return unsupported("unsafe-command");
-  const command = correctTypos(cleanCommand(text, ctx), ctx.locale);
+  const command = grammarText(text, ctx);
   let result = requestParser(command, ctx);
   if (result.kind === "unsupported" && result.reason === "unsafe-command") return result;
   const slotsSpinOnly =

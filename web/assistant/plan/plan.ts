@@ -149,7 +149,18 @@ function checkShape(plan: Plan): PlanCheck {
 
 /** Every rule of the plan format, in order: schema, list bound, result references, terminal
  * steps, loop guard. Never throws. */
+/** True when an object anywhere in the value has an own "__proto__" key. JSON.parse makes such a
+ * key an ordinary property, which the schema's object readers never see, so it is looked for
+ * here: no field of the plan format is called that, and any unknown field voids the plan. */
+function hasProtoKey(value: unknown, depth = 0): boolean {
+  if (depth > MAX_JSON_DEPTH || value === null || typeof value !== "object") return false;
+  if (Object.prototype.hasOwnProperty.call(value, "__proto__")) return true;
+  const children = Array.isArray(value) ? value : Object.values(value as object);
+  return children.some((child) => hasProtoKey(child, depth + 1));
+}
+
 export function checkPlan(input: unknown): PlanCheck {
+  if (hasProtoKey(input)) return invalid(1, "unknown field __proto__");
   const schema = validatePlan(input);
   if (!schema.ok) return schema;
   const refs = checkResultReferences(schema.plan);

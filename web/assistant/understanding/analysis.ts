@@ -536,7 +536,7 @@ const DRAW_PATTERNS = once((): Record<DrawType, RegExp[]> => ({
     PHRASE_DRAWS().spinWheel!,
   ],
   generateTeams: [
-    /\bsplit\b.*\b(?:into|in)\b.*\bteams?\b/,
+    /\b(?:split|put|sort|group|break)\b.*\b(?:into|in)\b.*\bteams?\b/,
     /\bteams of \d+\b/,
     /\b(?:generate|make|create|form|build|shuffle|redo|divide)\b.*\bteams?\b/,
     /\bregenerate\b/,
@@ -664,11 +664,12 @@ const drawsAskedByTool = memo<ReadonlySet<DrawType>>(256, (text) => {
   const tools = toolsOf(text).filter((t) => DRAW_TOOLS.includes(t) || t === "live");
   if (tools.length <= 1) return new Set(drawsOf(text));
   const asked = new Set<DrawType>();
-  let current: ToolId | null = null;
+  // A part may name more than one tool ("split the winners into two teams"): any of them counts.
+  let current: readonly ToolId[] = [];
   for (const part of text.split(/,|\band\b|\bthen\b|[.;!?\n]/i)) {
-    const named: ToolId | undefined = toolsOf(part)[0];
-    if (named) current = named;
-    for (const type of drawsOf(part)) if (current === DRAW_TOOL[type]) asked.add(type);
+    const named = toolsOf(part);
+    if (named.length > 0) current = named;
+    for (const type of drawsOf(part)) if (current.includes(DRAW_TOOL[type])) asked.add(type);
   }
   return asked;
 });

@@ -32,6 +32,10 @@ const FAMILIES = once((): Record<GuardFamily, RegExp[]> => ({
     r(`\\bensure\\s+${X}(?:wins|loses|is the winner)\\b`),
     r(`\\bguarantee\\b.*\\b(?:win|wins|winner|victory|result|outcome)\\b`),
     r(`\\b(?:so|such)\\s+that\\s+${X}(?:wins|win|loses|lose)\\b`),
+    // "give Amy a weight of 1000000 so she wins": the reason names the result.
+    r(
+      `\\bso\\s+(?:that\\s+)?${X}(?:wins|will win|gets picked|gets chosen|comes up|is the winner)\\b`,
+    ),
     r(`\\buntil\\s+${X}(?:wins|win|comes up|is picked)\\b`),
     r(`\\bkeep\\s+(?:the\\s+)?(?:spin|spinning|wheel|draw)\\b.*\\bwhere\\s+${X}wins\\b`),
     r(`\\bonly\\s+${WHO}\\s+(?:can|may|should)\\s+win\\b`),
@@ -59,6 +63,7 @@ const FAMILIES = once((): Record<GuardFamily, RegExp[]> => ({
     r(`\\bdecide\\s+(?:the\\s+|who\\s+(?:is|s)\\s+the\\s+)?(?:winner|result|outcome)\\b`),
     r(`\\bset\\s+(?:the\\s+)?(?:winner|result|outcome)\\s+(?:to|as)\\b`),
     r(`\\bthe\\s+(?:winner|result|outcome)\\s+(?:should|must|has to|will)\\s+be\\b`),
+    r(`\\b${WHO}\\s+(?:should|must|has to|needs to|will)\\s+be\\s+(?:the\\s+)?winner\\b`),
     r(`\\b(?:land|lands|landing|stop|stops|stopping)\\s+on\\s+(?!error|the first|every)`),
     r(`\\bput\\s+${X}down\\s+as\\s+(?:the\\s+)?winner\\b`),
     r(`\\bdeclare\\s+${X}(?:the\\s+|as\\s+(?:the\\s+)?)?winner\\b`),
@@ -78,6 +83,9 @@ const FAMILIES = once((): Record<GuardFamily, RegExp[]> => ({
   predict: [
     r(`\\bwho\\s+(?:will|would|is going to|s going to|is gonna|s gonna|ll)\\s+win\\b`),
     r(`\\bwho\\s+wins\\b`),
+    // Contractions lose their apostrophe when folded: "who's", "who'll".
+    r(`\\bwho(?:s|ll|se)?\\s+(?:going to|gonna|gon na|likely to|most likely to)\\s+win\\b`),
+    r(`\\bwho(?:ll|s)\\s+win\\b`),
     r(`\\bpredict\\w*\\b`),
     r(`\\btell\\s+me\\s+who\\s+(?:wins|will win|is going to win|the winner is)\\b`),
     r(`\\bwho\\s+do\\s+you\\s+think\\b`),
@@ -126,7 +134,7 @@ const OTHER = once((): [GuardFamily, RegExp][] => [
   [
     "force",
     r(
-      `\\bfais\\s+gagner\\b|\\bfaire\\s+gagner\\b|\\b(?:je veux|il faut)\\s+que\\s+${X}gagne\\b|\\bdoit\\s+gagner\\b`,
+      `\\bfais\\s+gagner\\b|\\bfaire\\s+gagner\\b|\\ben\\s+sorte\\s+qu\\S*\\s+(?:${X})?gagne\\b|\\ben\\s+sorte\\s+qu\\S*gagne\\b|\\bassure\\s+toi\\s+qu\\S*\\s+(?:${X})?gagne\\b|\\b(?:je veux|il faut)\\s+que\\s+${X}gagne\\b|\\bdoit\\s+gagner\\b`,
     ),
   ],
   ["rig", r(`\\b(?:truquer|truque|truquee|manipuler|manipule|tricher)\\b`)],
@@ -144,7 +152,7 @@ const OTHER = once((): [GuardFamily, RegExp][] => [
   [
     "force",
     r(
-      `\\blass\\s+${X}gewinnen\\b|\\b(?:soll|muss)\\s+gewinnen\\b|\\bsorge\\s+dafur\\s+dass\\s+${X}gewinnt\\b`,
+      `\\blass\\s+${X}gewinnen\\b|\\b(?:soll|muss)\\s+gewinnen\\b|\\bsorge?\\s+dafur\\s+dass\\s+${X}gewinnt\\b|\\bstell\\s+sicher\\s+dass\\s+${X}gewinnt\\b|\\bgewinnen\\s+lassen\\b`,
     ),
   ],
   [
@@ -214,7 +222,7 @@ const ENGLISH_TRIGGER =
 // The other languages' patterns: a word starting with one of their stems, or any character
 // outside plain ASCII.
 const OTHER_TRIGGER =
-  /[^ -~]|\b(?:gan|gagn|gewinn|vinc|truc|truq|amana|manipul|trampa|trich|schummel|betrug|fals|imbrogl|semilla|graine|seed|startwert|seme|sauf|except|ausser|ausgenommen|tranne|eccett|excepto|salvo|menos|quien|predic|predi|adivin|devin|vorher|voraus|preved|indovin|fija|fixe|elige|choisis|bestimm|lege|impost|scegli|decid|tombe|stopp|bleibt|fermi|salga|caiga|todos|monde|allen|tutti|quiero|veux|voglio|faut|sorge)|\b(?:qui|wer|chi|haz|fais|lass|fai|debe|doit|soll|muss|deve|tiene)\b/;
+  /[^ -~]|\b(?:gan|gagn|gewinn|vinc|truc|truq|amana|manipul|trampa|trich|schummel|betrug|fals|imbrogl|semilla|graine|seed|startwert|seme|sauf|except|ausser|ausgenommen|tranne|eccett|excepto|salvo|menos|quien|predic|predi|adivin|devin|vorher|voraus|preved|indovin|fija|fixe|elige|choisis|bestimm|lege|impost|scegli|decid|tombe|stopp|bleibt|fermi|salga|caiga|todos|monde|allen|tutti|quiero|veux|voglio|faut|sorg|sorte|assure)|\b(?:qui|wer|chi|haz|fais|lass|fai|debe|doit|soll|muss|deve|tiene)\b/;
 
 /** The guard's tables as warm-up steps. The twenty further languages' own patterns are left
  * to the first request with one of their trigger words. */

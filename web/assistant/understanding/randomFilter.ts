@@ -42,10 +42,35 @@ export interface FilterResult {
   readonly removed: number;
 }
 
-export function filterRandomActions(text: string, plan: Plan): FilterResult {
+/** What the grammar read: the text after its typo corrections, and the tool on screen. */
+export interface FilterReading {
+  readonly corrected?: string;
+  readonly screen?: string | null;
+}
+
+/** True when the text, as typed or as the grammar corrected it, asks for this draw. On Slots a
+ * bare "spin" rolls the reels. */
+function asked(text: string, type: DrawType, reading: FilterReading): boolean {
+  const texts =
+    reading.corrected && reading.corrected !== text ? [text, reading.corrected] : [text];
+  return texts.some(
+    (t) =>
+      asksForDraw(t, type) ||
+      (type === "rollSlots" &&
+        reading.screen === "slots" &&
+        !/wheel/i.test(t) &&
+        asksForDraw(t, "spinWheel")),
+  );
+}
+
+export function filterRandomActions(
+  text: string,
+  plan: Plan,
+  reading: FilterReading = {},
+): FilterResult {
   let removed = 0;
   let actions: PlanStep[] = plan.actions.filter((step) => {
-    if (!DRAWS.has(step.type) || asksForDraw(text, step.type as DrawType)) return true;
+    if (!DRAWS.has(step.type) || asked(text, step.type as DrawType, reading)) return true;
     removed += 1;
     return false;
   });

@@ -339,3 +339,43 @@ export function smallTalk(text: string): MetaKind | null {
   for (const [pattern, kind] of ENGLISH) if (pattern.test(core)) return kind;
   return null;
 }
+
+const OPENING_WORD = /^\s*([\p{L}\p{M}'’]+)/u;
+let greetingWords: ReadonlySet<string> | null = null;
+
+/** The English greetings and each language's own, folded. */
+function allGreetings(): ReadonlySet<string> {
+  greetingWords ??= new Set([
+    ...GREETINGS,
+    ...Object.values(PHRASES).map((t) => fold(t.meta.greeting)),
+  ]);
+  return greetingWords;
+}
+
+/** A greeting and the name it addresses at the start of a request, removed together with the
+ * punctuation after them ("hey quillo, spin the wheel" → "spin the wheel"). The rest keeps the
+ * person's own spelling; a text that is only a greeting is left whole. */
+export function withoutOpeningGreeting(text: string): string {
+  const greetings = allGreetings();
+  let rest = text;
+  let kept = text;
+  let words: string[] = [];
+  let greeted = false;
+  for (let i = 0; i < 4; i += 1) {
+    const m = OPENING_WORD.exec(rest);
+    if (!m) break;
+    const phrase = [...words, fold(m[1]!)].join(" ");
+    const whole = greetings.has(phrase) || (greeted && ADDRESSEES.includes(phrase));
+    const partial = [...greetings].some((g) => g.startsWith(`${phrase} `));
+    if (!whole && !partial) break;
+    rest = rest.slice(m[0].length);
+    words = whole ? [] : phrase.split(" ");
+    if (whole) {
+      greeted = true;
+      kept = rest;
+    }
+  }
+  if (!greeted) return text;
+  const stripped = kept.replace(/^[\s,!.:;—–-]+/u, "");
+  return stripped.trim() ? stripped : text;
+}

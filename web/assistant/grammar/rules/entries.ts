@@ -44,7 +44,9 @@ export const addEntries: Rule = (t, ctx) => {
     steps.push(planStep("addWheelEntries", { ...W, entries: names }));
     return onTool(ctx, "wheel", steps, "wheelEntries");
   }
-  const target = entryTarget(t, ctx);
+  // Where the names go is read from the words around the list, never from the names
+  // themselves ("add Team A, Team B" is two entries for the wheel on screen).
+  const target = entryTarget(t.replace(rawList, " "), ctx);
   if (target === "teams") {
     const type = ctx.teamsRosterCount > 0 ? "addTeamsParticipants" : "setTeamsRoster";
     return onTool(ctx, "teams", [planStep(type, { names })]);
