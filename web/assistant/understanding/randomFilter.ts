@@ -58,7 +58,7 @@ function asked(text: string, type: DrawType, reading: FilterReading): boolean {
       asksForDraw(t, type) ||
       (type === "rollSlots" &&
         reading.screen === "slots" &&
-        !/wheel/i.test(t) &&
+        !/\bwheel\b/i.test(t) &&
         asksForDraw(t, "spinWheel")),
   );
 }
