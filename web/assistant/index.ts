@@ -1,5 +1,5 @@
-// Quillo's language core: plans and their checker, request understanding, the command grammar
-// and slash commands. Pure data in, data out: no network, no model, no UI.
+// Quillo: plans and their checker, request understanding, the command grammar, slash commands
+// and the executor that runs a checked plan through the tools' registered controllers.
 export * from "./plan";
 export * from "./locales";
 export * from "./understanding";
@@ -9,3 +9,4 @@ export * from "./understand";
 export * from "./context";
 export * from "./controllers";
 export * from "./warmUp";
+export * from "./executor";

@@ -2,11 +2,15 @@
 // controller is missing (or says it cannot be used now) is not offered and fails as unavailable.
 import type { LibraryController } from "../../library";
 import type { ShareLinksController } from "../../share";
+import type { Navigator, TrustedSpinExecutor, WheelController } from "../executor/controllers";
 
 /** Each controller by the id the capability registry names for its area. */
 export interface TrustedControllers {
   readonly "saved-item-library": LibraryController;
   readonly "trusted-share-links": ShareLinksController;
+  readonly "wheel-controller": WheelController;
+  readonly "trusted-spin-executor": TrustedSpinExecutor;
+  readonly navigator: Navigator;
 }
 
 export type TrustedControllerId = keyof TrustedControllers;

@@ -1,0 +1,5 @@
+export * from "./controllers";
+export * from "./executor";
+export * from "./fairness";
+export * from "./undo";
+export * from "./wheelModel";
