@@ -10,3 +10,4 @@ export * from "./context";
 export * from "./controllers";
 export * from "./warmUp";
 export * from "./executor";
+export * from "./session";

@@ -40,8 +40,10 @@ function mergeEntries(
       return b && t ? mergeFields(b, t, e, new Set()) : e;
     });
   // Entries the step removed come back after the entry that preceded them.
+  const present = new Set(out.map((e) => e.id));
   base.forEach((e, i) => {
-    if (theirsById.has(e.id) || out.some((x) => x.id === e.id)) return;
+    if (theirsById.has(e.id) || present.has(e.id)) return;
+    present.add(e.id);
     const prev = i > 0 ? base[i - 1]!.id : null;
     const at = prev === null ? 0 : out.findIndex((x) => x.id === prev) + 1;
     out = [...out.slice(0, at), e, ...out.slice(at)];

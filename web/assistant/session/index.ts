@@ -1,0 +1,3 @@
+export * from "./greeting";
+export * from "./runtime";
+export * from "./store";
