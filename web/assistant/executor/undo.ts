@@ -40,14 +40,16 @@ function mergeEntries(
       return b && t ? mergeFields(b, t, e, new Set()) : e;
     });
   // Entries the step removed come back after the entry that preceded them.
-  const present = new Set(out.map((e) => e.id));
-  base.forEach((e, i) => {
-    if (theirsById.has(e.id) || present.has(e.id)) return;
-    present.add(e.id);
-    const prev = i > 0 ? base[i - 1]!.id : null;
-    const at = prev === null ? 0 : out.findIndex((x) => x.id === prev) + 1;
-    out = [...out.slice(0, at), e, ...out.slice(at)];
-  });
+  if (base.some((e) => !theirsById.has(e.id))) {
+    const present = new Set(out.map((e) => e.id));
+    base.forEach((e, i) => {
+      if (theirsById.has(e.id) || present.has(e.id)) return;
+      present.add(e.id);
+      const prev = i > 0 ? base[i - 1]!.id : null;
+      const at = prev === null ? 0 : out.findIndex((x) => x.id === prev) + 1;
+      out = [...out.slice(0, at), e, ...out.slice(at)];
+    });
+  }
   // The step's reordering is reverted when nothing reordered them since.
   const order = (list: readonly QuilloEntry[]) =>
     list
@@ -65,6 +67,20 @@ function mergeEntries(
   return out;
 }
 
+/** True when the merge left the wheel as it is now; compares by reference first, as the merge
+ * keeps every untouched entry object, so a 10,000-entry wheel is not serialised. */
+function unchanged(merged: QuilloWheel, current: QuilloWheel): boolean {
+  if (merged.entries.length !== current.entries.length) return false;
+  if (merged.entries.some((e, i) => e !== current.entries[i] && !same(e, current.entries[i])))
+    return false;
+  const keys = new Set([...Object.keys(merged), ...Object.keys(current)]);
+  keys.delete("entries");
+  keys.delete("updatedAt");
+  const m = merged as unknown as Record<string, unknown>;
+  const c = current as unknown as Record<string, unknown>;
+  return [...keys].every((k) => m[k] === c[k] || same(m[k], c[k]));
+}
+
 function mergeWheel(base: QuilloWheel, theirs: QuilloWheel, current: QuilloWheel, now: string) {
   const fields = mergeFields(base, theirs, current);
   const merged: QuilloWheel = {
@@ -74,9 +90,7 @@ function mergeWheel(base: QuilloWheel, theirs: QuilloWheel, current: QuilloWheel
     // History is never undone: every record made since stays.
     history: current.history,
   };
-  return same({ ...merged, updatedAt: undefined }, { ...current, updatedAt: undefined })
-    ? current
-    : { ...merged, updatedAt: now };
+  return unchanged(merged, current) ? current : { ...merged, updatedAt: now };
 }
 
 export function undoWheelStore(
