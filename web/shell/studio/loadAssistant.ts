@@ -2,6 +2,7 @@ import { currentLocale, subscribeLocale } from "../../base";
 import { LIBRARY_CONTROLLER_ID, createLibraryController, idleSchedule } from "../../library";
 import { loadDocumentAdapters } from "../cloud/cloudWiring";
 import { SHARE_CONTROLLER_ID, createShareController } from "../../share";
+import { quilloTrustedSpin, quilloWheelController } from "./quilloWheel";
 
 type AssistantModule = typeof import("../../assistant");
 
@@ -10,7 +11,8 @@ let pending: Promise<AssistantModule> | undefined;
 /**
  * The assistant's module, loaded once, with the trusted controllers the shell wires in: the
  * library's works from the tools' documents, so it does not wait for the Library page; the share
- * links' works on the active wheel or reel and the account's short links.
+ * links' works on the active wheel or reel and the account's short links; the wheel's edits
+ * go through the wheel store and its draws through the studio's own spin.
  */
 export function loadAssistant(): Promise<AssistantModule> {
   pending ??= import("../../assistant").then(
@@ -20,6 +22,8 @@ export function loadAssistant(): Promise<AssistantModule> {
         createLibraryController({ prepare: loadDocumentAdapters }),
       );
       assistant.registerTrustedController(SHARE_CONTROLLER_ID, createShareController());
+      assistant.registerTrustedController("wheel-controller", quilloWheelController);
+      assistant.registerTrustedController("trusted-spin-executor", quilloTrustedSpin);
       return assistant;
     },
     (error: unknown) => {
