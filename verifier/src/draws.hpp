@@ -58,8 +58,8 @@ std::vector<std::string> drawSample(ByteView witness, const std::vector<std::str
 
 std::vector<std::string> winnersLines(const std::vector<DrawEntry>& entries,
                                       const WinnerOptions& options);
-// The input digest of winnersLines, written straight into the digest text (a replay's hot path);
-// `beside` runs its jobs alongside the digest's blocks.
+// The input digest of winnersLines, written straight into the digest text (a replay's hot path,
+// in winners_digest.cpp); `beside` runs its jobs alongside the digest's blocks.
 Digest winnersInputDigest(const std::vector<DrawEntry>& entries, const WinnerOptions& options,
                           Sha256SideJobs* beside = nullptr);
 std::vector<std::string> teamsLines(const std::vector<std::string>& names, double teamCount);
