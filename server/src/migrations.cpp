@@ -1,11 +1,14 @@
 #include "migrations.hpp"
 
+#include <string_view>
+
 #include "timefmt.hpp"
 
 namespace turnaki {
 namespace {
 struct Migration {
   int version;
+  std::string_view dialect;  // "sqlite" or "postgres" for one database only; empty for both
   const char* sql;
 };
 constexpr Migration kMigrations[] = {
@@ -21,7 +24,9 @@ void migrate(Database& db) {
     conn->exec_script(
         "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at "
         "TEXT NOT NULL)");
+    const std::string_view mine = pg ? "postgres" : "sqlite";
     for (const auto& m : kMigrations) {
+      if (!m.dialect.empty() && m.dialect != mine) continue;
       const auto done = conn->query("SELECT version FROM schema_migrations WHERE version = $1",
                                     {static_cast<std::int64_t>(m.version)});
       if (!done.empty()) continue;

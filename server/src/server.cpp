@@ -39,6 +39,8 @@ std::size_t App::body_limit(const std::string& method, const std::string& path) 
     return 64 * 1024;
   if (path.rfind("/storage/v1/", 0) == 0) return 3 * 1024 * 1024;
   if (path.rfind("/rest/v1/", 0) == 0) return 8 * 1024 * 1024;
+  // An announced draw may publish its whole entry list, and its record comes back with it.
+  if (path.rfind("/api/announcements", 0) == 0) return 8 * 1024 * 1024;
   return 256 * 1024;
 }
 

@@ -102,6 +102,7 @@ Response handle_rest(App& app, Request& req, const std::string& table);
 Response handle_rpc(App& app, Request& req, const std::string& fn);
 Response handle_storage(App& app, Request& req, const std::string& sub);
 Response handle_site_api(App& app, Request& req);
+Response handle_announcements(App& app, Request& req, const std::string& sub);
 std::optional<Response> serve_site(const App& app, const Request& req);
 std::optional<Response> serve_downloads(const App& app, const Request& req);
 

@@ -1,4 +1,5 @@
-// The web site's own endpoints: account deletion, the spreadsheet CSV fallback, media search.
+// The web site's own endpoints: account deletion, the spreadsheet CSV fallback, media search,
+// and the announced draws (announcements.cpp).
 #include <regex>
 
 #include "jwt.hpp"
@@ -103,6 +104,8 @@ Response handle_site_api(App& app, Request& req) {
   if (req.path == "/api/delete-account") return delete_account(app, req);
   if (req.path == "/api/sheets") return sheets(app, req);
   if (req.path == "/api/media") return media(app, req);
+  if (req.path.rfind("/api/announcements", 0) == 0)
+    return handle_announcements(app, req, req.path.substr(18));
   return api_error(404, "Not found");
 }
 

@@ -20,12 +20,17 @@ namespace turnaki {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: turnaki-verify RECORD.json [--inputs INPUTS.json] [--commitment HEX] [--json]\n"
+    "usage: turnaki-verify RECORD.json [--inputs INPUTS.json] [--published-commitment HEX] "
+    "[--json]\n"
+    "       turnaki-verify --announcement ANNOUNCEMENT.json [--json]\n"
+    "                      (an announced draw as its server gives it: record, inputs and the\n"
+    "                      commitment published before the draw)\n"
     "       turnaki-verify --link URL_OR_FRAGMENT [--json]\n"
     "       turnaki-verify --link - [--json]       (the link read from standard input)\n"
     "       turnaki-verify --link @FILE [--json]   (the link read from a file)\n"
     "       turnaki-verify --batch CASES.jsonl\n"
-    "A file name of - reads standard input. A receipt link may be up to 4,000,000 characters\n"
+    "--commitment is another name for --published-commitment. A file name of - reads standard "
+    "input. A receipt link may be up to 4,000,000 characters\n"
     "long, more than one command-line argument can hold (128 KiB on Linux): pass long links\n"
     "with --link - or --link @FILE. Exit status: 0 valid, 1 invalid, 2 unreadable input or\n"
     "wrong usage.\n";
@@ -41,6 +46,7 @@ struct Options {
   std::optional<std::string> commitment;
   std::optional<std::string> link;
   std::optional<std::string> batch;
+  std::optional<std::string> announcement;
   bool json = false;
   bool help = false;
 };
@@ -56,8 +62,10 @@ Options parseArgs(const std::vector<std::string>& args) {
     };
     if (a == "--inputs") {
       value(o.inputs);
-    } else if (a == "--commitment") {
+    } else if (a == "--commitment" || a == "--published-commitment") {
       value(o.commitment);
+    } else if (a == "--announcement") {
+      value(o.announcement);
     } else if (a == "--link") {
       value(o.link);
     } else if (a == "--batch") {
@@ -75,14 +83,15 @@ Options parseArgs(const std::vector<std::string>& args) {
     }
   }
   if (o.help) return o;
-  const int modes = (o.record ? 1 : 0) + (o.link ? 1 : 0) + (o.batch ? 1 : 0);
-  if (modes != 1) throw UsageError("give one record file, --link or --batch");
-  if ((o.link || o.batch) && (o.inputs || o.commitment)) {
-    throw UsageError("--inputs and --commitment go with a record file");
+  const int modes =
+      (o.record ? 1 : 0) + (o.link ? 1 : 0) + (o.batch ? 1 : 0) + (o.announcement ? 1 : 0);
+  if (modes != 1) throw UsageError("give one record file, --link, --batch or --announcement");
+  if ((o.link || o.batch || o.announcement) && (o.inputs || o.commitment)) {
+    throw UsageError("--inputs and --published-commitment go with a record file");
   }
   if (o.batch && o.json) throw UsageError("--batch always writes JSON lines");
   if (o.commitment && !o.inputs) {
-    throw UsageError("--commitment is checked during a replay; give --inputs too");
+    throw UsageError("--published-commitment is checked during a replay; give --inputs too");
   }
   if (o.record && o.inputs && *o.record == "-" && *o.inputs == "-") {
     throw UsageError("only one of the record and the inputs can come from standard input");
@@ -124,6 +133,36 @@ int verifyRecordFile(const Options& o, std::istream& in, std::ostream& out) {
   if (o.json) {
     out << verdictJson(verdict) << '\n';
   } else {
+    printChecks(verdict, out);
+  }
+  return verdict.valid ? 0 : 1;
+}
+
+// An announced draw's JSON carries the record, its inputs and the commitment published before the
+// draw, so all of a replay's checks run, the one against the prior commitment included.
+int verifyAnnouncement(const Options& o, std::istream& in, std::ostream& out) {
+  CaseReader reader;
+  std::string text = readInput(*o.announcement, in);
+  BatchCase c;
+  try {
+    c = reader.batchCase(text);
+  } catch (const InputError& e) {
+    if (std::string_view(e.what()) == "a line has no record") {
+      throw InputError("the announcement has no published record yet: the draw has not been made");
+    }
+    if (std::string_view(e.what()) == "a line is not a JSON object") {
+      throw InputError("not an announced draw (a JSON object)");
+    }
+    throw;
+  }
+  if (!c.commitment) throw InputError("the announcement carries no commitment");
+  if (!c.inputs) throw InputError("the announcement carries no inputs to replay");
+  RecordVerdict verdict;
+  verifyDrawInto(verdict, c.record, *c.inputs, c.commitment);
+  if (o.json) {
+    out << verdictJson(verdict) << '\n';
+  } else {
+    out << "Commitment published before the draw " << displayText(*c.commitment) << '\n';
     printChecks(verdict, out);
   }
   return verdict.valid ? 0 : 1;
@@ -350,6 +389,7 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     if (o.link) return verifyLink(o, in, out);
     if (o.batch) return verifyBatch(o, in, out);
+    if (o.announcement) return verifyAnnouncement(o, in, out);
     return verifyRecordFile(o, in, out);
   } catch (const UsageError& e) {
     err << "turnaki-verify: " << e.what() << " (see --help)\n";

@@ -109,6 +109,48 @@ TEST_F(Cli, PublishedCommitment) {
                         "what proves the draw was not re-rolled\n"),
             std::string::npos);
   EXPECT_EQ(run({recordPath, "--inputs", inputsPath, "--commitment", "00"}).status, 1);
+  // --published-commitment is the same option; another draw's commitment fails check 5 alone.
+  const std::string other = recordForInputs(kInputs).commitment;  // witness 1 as well: same bytes
+  EXPECT_EQ(run({recordPath, "--inputs", inputsPath, "--published-commitment", other}).status, 0);
+  const std::string foreign = test::recordFor(kWinnersDomain, parseReplayInputs(readJson(kInputs)),
+                                              test::witnessOf(2), "committed")
+                                  .commitment;
+  const Result refused =
+      run({recordPath, "--inputs", inputsPath, "--published-commitment", foreign, "--json"});
+  EXPECT_EQ(refused.status, 1);
+  const Json checks = Json::parse(refused.out)["checks"];
+  for (const Json& c : checks) {
+    const bool fifth = c["name"] == "witness matches the commitment published beforehand";
+    EXPECT_EQ(c["passed"], !fifth) << c.dump();
+  }
+}
+
+// An announced draw as the server gives it: the record, its inputs and the commitment published
+// before the draw, checked in one go.
+TEST_F(Cli, AnnouncementJson) {
+  const DrawRecord record = recordForInputs(kInputs, "committed");
+  const auto announcement = [&](const std::string& commitment) {
+    return R"({"id":"k3v9xq2mpt7a","domain":"turnaki/winners/v1","commitment":")" + commitment +
+           R"(","winnerCount":2,"record":)" + recordJson(record) + R"(,"inputs":)" + kInputs + "}";
+  };
+  const Result ok = run({"--announcement", write("a.json", announcement(record.commitment))});
+  EXPECT_EQ(ok.status, 0) << ok.out << ok.err;
+  EXPECT_NE(ok.out.find("pass  witness matches the commitment published beforehand"),
+            std::string::npos);
+  EXPECT_EQ(lastLine(ok.out), "valid");
+
+  const std::string foreign(64, 'a');
+  const Result bad = run({"--announcement", "-"}, announcement(foreign));
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.out.find("FAIL  witness matches the commitment published beforehand"),
+            std::string::npos);
+
+  const Result notYet =
+      run({"--announcement", "-"},
+          R"({"id":"k3v9xq2mpt7a","commitment":")" + record.commitment + R"(","revealedAt":null})");
+  EXPECT_EQ(notYet.status, 2);
+  EXPECT_NE(notYet.err.find("no published record yet"), std::string::npos);
+  EXPECT_EQ(run({"--announcement", "-", "--inputs", "x.json"}, "{}").status, 2);
 }
 
 TEST_F(Cli, UnreadableInputAndWrongUsageExitWithStatusTwo) {
