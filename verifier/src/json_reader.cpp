@@ -1,7 +1,10 @@
 #include "json_reader.hpp"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "text.hpp"
@@ -16,6 +19,11 @@ namespace {
 constexpr char32_t kMarker = 0xE000;
 constexpr std::string_view kMarkerUtf8 = "\xEE\x80\x80";
 constexpr std::string_view kMarkerEscape = "\\ue000";
+// A number beyond the double range, which JSON.parse reads as Infinity and nlohmann refuses, is
+// rewritten to a string of the marker and U+E001 (U+E002 when negative); the tree gets the
+// infinity back.
+constexpr std::string_view kInfinityUtf8 = "\xEE\x80\x80\xEE\x80\x81";
+constexpr std::string_view kMinusInfinityUtf8 = "\xEE\x80\x80\xEE\x80\x82";
 
 int hex4(std::string_view t, std::size_t at) {
   if (at + 4 > t.size()) return -1;
@@ -50,7 +58,7 @@ class Rewriter {
       const char c = t_[i];
       if (c == '"') {
         i = scanString(i + 1);
-      } else if (strict_ && (c == '-' || (c >= '0' && c <= '9'))) {
+      } else if (c == '-' || (c >= '0' && c <= '9')) {
         i = scanNumber(i);
       } else if (c == '[' || c == '{') {
         if (++depth > kMaxJsonDepth) throw InputError("JSON nested too deeply");
@@ -70,17 +78,48 @@ class Rewriter {
 
  private:
   // An integer of more than 19 digits gets an exponent: simdjson refuses integers beyond 64
-  // bits, while JSON.parse reads them as the nearest double, as it does the float form. Returns
-  // the number's last index.
+  // bits, while JSON.parse reads them as the nearest double, as it does the float form. For the
+  // general reader a number beyond the double range becomes the infinity marker (a strict reader
+  // is left to refuse it, and the general reader then takes the text). Returns the number's last
+  // index.
   std::size_t scanNumber(std::size_t start) {
+    const auto digit = [&](std::size_t k) { return k < t_.size() && t_[k] >= '0' && t_[k] <= '9'; };
     std::size_t j = start + (t_[start] == '-' ? 1 : 0);
     const std::size_t digitsStart = j;
-    while (j < t_.size() && t_[j] >= '0' && t_[j] <= '9') ++j;
+    while (digit(j)) ++j;
+    const std::size_t digits = j - digitsStart;
     const bool integer = j == t_.size() || (t_[j] != '.' && t_[j] != 'e' && t_[j] != 'E');
-    if (integer && j - digitsStart > 19) {
-      replace(start, j - start, std::string(t_.substr(start, j - start)) + "e0");
+    if (strict_) {
+      if (integer && digits > 19) {
+        replace(start, j - start, std::string(t_.substr(start, j - start)) + "e0");
+      }
+      return j - 1;
     }
-    return j - 1;
+    std::size_t end = j;
+    bool exponent = false;
+    if (end < t_.size() && t_[end] == '.') {
+      ++end;
+      while (digit(end)) ++end;
+    }
+    if (end < t_.size() && (t_[end] == 'e' || t_[end] == 'E')) {
+      exponent = true;
+      ++end;
+      if (end < t_.size() && (t_[end] == '+' || t_[end] == '-')) ++end;
+      while (digit(end)) ++end;
+    }
+    // Only a long integer part or an exponent can reach beyond 1.8e308.
+    // JSON has no leading zeros, so more than 309 digits before any point is always beyond it.
+    if (digits > 308 || exponent) {
+      double value = t_[start] == '-' ? -HUGE_VAL : HUGE_VAL;
+      if (digits <= 309)
+        value = std::strtod(std::string(t_.substr(start, end - start)).c_str(), nullptr);
+      if (std::isinf(value)) {
+        replace(start, end - start,
+                "\"" + std::string(kMarkerEscape) + (value < 0 ? "\\ue002\"" : "\\ue001\""));
+        markers_ = true;
+      }
+    }
+    return end - 1;
   }
 
   std::size_t scanString(std::size_t j) {
@@ -179,7 +218,14 @@ void restoreTree(Json& root) {
     Json& value = *pending.back();
     pending.pop_back();
     if (value.is_string()) {
-      restoreMarkers(value.get_ref<std::string&>());
+      std::string& text = value.get_ref<std::string&>();
+      if (text == kInfinityUtf8) {
+        value = std::numeric_limits<double>::infinity();
+      } else if (text == kMinusInfinityUtf8) {
+        value = -std::numeric_limits<double>::infinity();
+      } else {
+        restoreMarkers(text);
+      }
     } else if (value.is_array()) {
       for (Json& element : value) pending.push_back(&element);
     } else if (value.is_object()) {

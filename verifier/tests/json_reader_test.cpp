@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 namespace turnaki {
@@ -35,7 +36,6 @@ TEST(JsonReader, RefusesHostileText) {
       std::string(100000, '['),
       "\"\xFF\"",
       "\"\xED\xA0\x80\"",  // a raw surrogate is not UTF-8
-      "[1e400]",
       "[1,]",
       "{\"a\":\"\\u12\"}",
       "",
@@ -48,6 +48,26 @@ TEST(JsonReader, RefusesHostileText) {
   const std::size_t depth = 200000;
   const Json deep = readJson(std::string(depth, '[') + "\"\\ud800\"" + std::string(depth, ']'));
   EXPECT_EQ(jsToString(deep), "\xED\xA0\x80");
+}
+
+// JSON.parse reads a number beyond the double range as an infinity and one below it as zero; the
+// string the rewrite stands in for an infinity stays a string when it was one to begin with.
+TEST(JsonReader, NumbersBeyondTheDoubleRangeReadAsJsonParseDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const Json v =
+      readJson("[1e400,-1E+400,1e-400,1" + std::string(309, '0') + ",-1" + std::string(60000, '0') +
+               ",1" + std::string(308, '0') + R"(,1.7976931348623157e308,{"k":2e999},""])");
+  EXPECT_EQ(v[0].get<double>(), inf);
+  EXPECT_EQ(v[1].get<double>(), -inf);
+  EXPECT_EQ(v[2].get<double>(), 0.0);
+  EXPECT_EQ(v[3].get<double>(), inf);
+  EXPECT_EQ(v[4].get<double>(), -inf);
+  EXPECT_EQ(v[5].get<double>(), 1e308);
+  EXPECT_EQ(v[6].get<double>(), 1.7976931348623157e308);
+  EXPECT_EQ(v[7]["k"].get<double>(), inf);
+  EXPECT_EQ(v[8], "\xEE\x80\x80\xEE\x80\x81");
+  EXPECT_THROW(readJson("[1e400,]"), InputError);
+  EXPECT_EQ(readJsonChecked("[1e400]")[0].get<double>(), inf);
 }
 
 TEST(JsonReader, InputSizeLimit) {

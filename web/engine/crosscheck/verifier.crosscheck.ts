@@ -9,8 +9,68 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { drawRecordJson } from "../record";
+import { inputDigest, sampleLines, teamsLines, winnersLines } from "../canonical";
+import { parseReplayInputs } from "../inputs";
+import { drawRecordJson, makeDrawRecord, parseDrawRecord } from "../record";
+import { verifyDraw } from "../verify";
+import { DOMAINS, type DrawRecord } from "../types";
 import type { RecordVerdict } from "../types";
+
+// Numbers beyond the double range, which JSON.parse reads as Infinity (or 0 below it): both engines
+// must read the same texts the same way and reach the same verdict.
+const HUGE = "1" + "0".repeat(309);
+const BEYOND_DOUBLES: { name: string; domain: string; inputs: string; outcome?: string }[] = [
+  {
+    name: "winners weights",
+    domain: DOMAINS.winners,
+    inputs: `{"entries":[{"id":"a","text":"A","weight":1e400},{"id":"b","text":"B","weight":-${HUGE}},{"id":"c","text":"C","weight":1e-400}],"options":{"weighted":true,"winnerCount":2}}`,
+  },
+  {
+    name: "winners count",
+    domain: DOMAINS.winners,
+    inputs: `{"entries":[{"id":"a","text":"A"},{"id":"b","text":"B"},{"id":"c","text":"C"}],"options":{"weighted":false,"winnerCount":${HUGE},"allowRepeats":false}}`,
+  },
+  {
+    name: "team count",
+    domain: DOMAINS.teams,
+    inputs: `{"names":["A","B","C","D"],"teamCount":1E400}`,
+  },
+  {
+    name: "sample size",
+    domain: DOMAINS.sample,
+    inputs: `{"items":["A","B","C"],"sampleSize":-1e+400}`,
+  },
+  {
+    name: "outcome element",
+    domain: DOMAINS.winners,
+    inputs: `{"entries":[{"id":"Infinity","text":"A"},{"id":"b","text":"B"}],"options":{}}`,
+    outcome: "[1e400]",
+  },
+];
+
+function beyondDoublesLine(c: (typeof BEYOND_DOUBLES)[number], witness: Uint8Array) {
+  const inputs = parseReplayInputs(JSON.parse(c.inputs));
+  const lines =
+    c.domain === DOMAINS.teams
+      ? teamsLines(inputs.names ?? [], inputs.teamCount)
+      : c.domain === DOMAINS.sample
+        ? sampleLines(inputs.items ?? [], inputs.sampleSize)
+        : winnersLines(inputs.entries ?? [], inputs.options);
+  const record: DrawRecord = makeDrawRecord(c.domain, lines, witness, ["a"], "receipt");
+  // The record drawn from these inputs replays when its outcome is the engine's own.
+  const replayed = verifyDraw(record, inputs).checks.find(
+    (k) => k.name === "outcome replays from the witness",
+  );
+  const outcomeText = replayed?.detail?.replace(/^replaying gave /, "");
+  const outcome = outcomeText === undefined ? record.outcome : outcomeText.split(", ");
+  const json = drawRecordJson({ ...record, outcome });
+  const recordText = c.outcome
+    ? json.replace(/"outcome":\[[^\]]*\]/, `"outcome":${c.outcome}`)
+    : json;
+  const verdict = verifyDraw(parseDrawRecord(JSON.parse(recordText))!, inputs);
+  expect(inputDigest(c.domain, lines)).toBe(record.inputDigest);
+  return { line: `{"record":${recordText},"inputs":${c.inputs}}`, verdict };
+}
 import {
   CaseRandom,
   caseJson,
@@ -115,5 +175,26 @@ describe("turnaki-verify agrees with verifyDraw", () => {
         expect(lines[k]!.startsWith(`${check.passed ? "pass" : "FAIL"}  ${check.name}`)).toBe(true);
       });
     }
+  });
+
+  it("reads numbers beyond the double range as JSON.parse does", () => {
+    const witness = new Uint8Array(32).fill(5);
+    const built = BEYOND_DOUBLES.map((c) => ({ name: c.name, ...beyondDoublesLine(c, witness) }));
+    const file = join(dir, "beyond.jsonl");
+    writeFileSync(file, built.map((b) => b.line + "\n").join(""));
+    const result = run(["--batch", file]);
+    expect(result.stderr).toBe("");
+    const lines = result.stdout.trimEnd().split("\n");
+    built.forEach((b, i) => expect(JSON.parse(lines[i]!), b.name).toStrictEqual(b.verdict));
+    expect(built.some((b) => b.verdict.valid)).toBe(true);
+
+    // The general reader (a record file) reaches the same verdicts as the batch reader.
+    built.forEach((b) => {
+      const parsed = b.line.match(/^\{"record":(.*),"inputs":(.*)\}$/)!;
+      writeFileSync(join(dir, "r.json"), parsed[1]!);
+      writeFileSync(join(dir, "i.json"), parsed[2]!);
+      const single = run([join(dir, "r.json"), "--inputs", join(dir, "i.json"), "--json"]);
+      expect(JSON.parse(single.stdout), b.name).toStrictEqual(b.verdict);
+    });
   });
 });
