@@ -218,6 +218,10 @@ std::vector<Hostile> hostileCases() {
        hostileInputs(2, false, numbers, true)},
       {"64 MiB outcome with a lone-surrogate escape, not valid JSON at its end",
        hostileRecord(strings, R"("0")", R"("\ud800")") + "x", hostileInputs(2, false, 1, true)},
+      // JSON.parse reads it as Infinity: read, not refused, without a copy per pass.
+      {"one 60,000,001-digit integer in the outcome",
+       hostileRecord(1, R"("e0")", "1" + std::string(60'000'000, '0')),
+       hostileInputs(2, false, 1, false)},
       {"1,500,000 entries (60 MiB) with a lone-surrogate escape in an id, one winner",
        hostileRecord(1, R"("e1")"), hostileInputs(1'500'000, false, 1, false, R"(\ud800)")},
   };

@@ -40,6 +40,8 @@ int hex4(std::string_view t, std::size_t at) {
   return v;
 }
 
+struct BeyondDoubles {};
+
 class Rewriter {
  public:
   // For a strict reader (simdjson) the rewrite also writes integers beyond 64 bits as floats and
@@ -89,12 +91,6 @@ class Rewriter {
     while (digit(j)) ++j;
     const std::size_t digits = j - digitsStart;
     const bool integer = j == t_.size() || (t_[j] != '.' && t_[j] != 'e' && t_[j] != 'E');
-    if (strict_) {
-      if (integer && digits > 19) {
-        replace(start, j - start, std::string(t_.substr(start, j - start)) + "e0");
-      }
-      return j - 1;
-    }
     std::size_t end = j;
     bool exponent = false;
     if (end < t_.size() && t_[end] == '.') {
@@ -107,17 +103,24 @@ class Rewriter {
       if (end < t_.size() && (t_[end] == '+' || t_[end] == '-')) ++end;
       while (digit(end)) ++end;
     }
-    // Only a long integer part or an exponent can reach beyond 1.8e308.
-    // JSON has no leading zeros, so more than 309 digits before any point is always beyond it.
+    // Only a long integer part or an exponent can reach beyond 1.8e308; JSON has no leading
+    // zeros, so more than 309 digits before any point always does.
     if (digits > 308 || exponent) {
       double value = t_[start] == '-' ? -HUGE_VAL : HUGE_VAL;
-      if (digits <= 309)
+      if (digits <= 309) {
         value = std::strtod(std::string(t_.substr(start, end - start)).c_str(), nullptr);
+      }
       if (std::isinf(value)) {
+        // A strict reader refuses it anyway: the text goes straight to the general reader.
+        if (strict_) throw BeyondDoubles();
         replace(start, end - start,
                 "\"" + std::string(kMarkerEscape) + (value < 0 ? "\\ue002\"" : "\\ue001\""));
         markers_ = true;
+        return end - 1;
       }
+    }
+    if (strict_ && integer && digits > 19) {
+      replace(start, j - start, std::string(t_.substr(start, j - start)) + "e0");
     }
     return end - 1;
   }
@@ -251,7 +254,11 @@ void restoreTree(Json& root) {
 
 std::optional<StrictJson> rewriteForStrictReader(std::string_view text) {
   Rewriter rewriter(text, true);
-  if (!rewriter.run()) return std::nullopt;
+  try {
+    if (!rewriter.run()) return std::nullopt;
+  } catch (const BeyondDoubles&) {
+    return std::nullopt;
+  }
   const bool markers = rewriter.markers();
   return StrictJson{rewriter.takeText(), markers};
 }
@@ -287,20 +294,11 @@ class ErrorFinder : public nlohmann::json_sax<Json> {
 
 }  // namespace
 
-Json readJsonChecked(std::string_view text) {
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    throw InputError("not valid JSON (error at byte " + std::to_string(nul + 1) + ")");
-  }
-  Rewriter rewriter(text);
-  const bool rewritten = rewriter.run();
-  const std::string_view source = rewritten ? rewriter.text() : text;
-  ErrorFinder finder;
-  Json::sax_parse(source.begin(), source.end(), &finder);
-  if (finder.error) throw InputError(*finder.error);
-  return readJson(text);
-}
+namespace {
 
-Json readJson(std::string_view text) {
+// Reads a text, refusing it after a pass that builds nothing when `checkFirst` (see
+// readJsonChecked); the rewrite is made once for both passes.
+Json readJsonWith(std::string_view text, bool checkFirst) {
   // No JSON text holds a raw NUL byte, and nlohmann's lexer would take one for the end of input.
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     throw InputError("not valid JSON (error at byte " + std::to_string(nul + 1) + ")");
@@ -308,6 +306,11 @@ Json readJson(std::string_view text) {
   Rewriter rewriter(text);
   const bool rewritten = rewriter.run();
   const std::string_view source = rewritten ? rewriter.text() : text;
+  if (checkFirst) {
+    ErrorFinder finder;
+    Json::sax_parse(source.begin(), source.end(), &finder);
+    if (finder.error) throw InputError(*finder.error);
+  }
   Json value;
   try {
     value = Json::parse(source.begin(), source.end());
@@ -319,6 +322,12 @@ Json readJson(std::string_view text) {
   if (rewritten) restoreTree(value);
   return value;
 }
+
+}  // namespace
+
+Json readJsonChecked(std::string_view text) { return readJsonWith(text, true); }
+
+Json readJson(std::string_view text) { return readJsonWith(text, false); }
 
 std::string readInput(const std::string& path, std::istream& standardInput) {
   std::unique_ptr<std::ifstream> file;
