@@ -9,3 +9,20 @@ export {
   type LabEntry,
 } from "./lab/fairnessLab";
 export { startLab, type LabHandle, type LabProgress } from "./lab/labClient";
+export {
+  parseAnnouncement,
+  announcementStage,
+  checkAnnouncement,
+  announcementRequest,
+  announcementIdFromLink,
+  type Announcement,
+  type AnnouncementStage,
+} from "./announced/announcement";
+export {
+  fetchAnnouncement,
+  announce,
+  revealWitness,
+  publishRecord,
+  cancelAnnouncement,
+  AnnouncementError,
+} from "./announced/announcementApi";
