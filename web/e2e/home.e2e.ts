@@ -124,6 +124,31 @@ describe("rail and home page", () => {
       .toContain("3 entries");
   });
 
+  test("the New wheel card adds exactly one wheel, and a reload neither repeats nor loses it", async () => {
+    const storedTitles = (page: Page) =>
+      page.evaluate(() => {
+        const text = localStorage.getItem("turnaki:v12");
+        const state = text
+          ? (JSON.parse(text) as { state: { wheels: { title: string }[] } })
+          : null;
+        return (state?.state.wheels ?? []).map((w) => w.title);
+      });
+    const page = await openPage("/wheelspin");
+    await page.getByTestId("entries-text").fill("Ann\nBo");
+    await expect.poll(() => storedTitles(page)).toEqual(["New wheel"]);
+    await page.getByRole("link", { name: "Turnaki — Home" }).click();
+    await page.getByTestId("home-recent").getByRole("link", { name: "New wheel" }).click();
+    await expect.poll(() => pathOf(page)).toBe("/en-gb/wheelspin");
+    await expect.poll(() => storedTitles(page)).toEqual(["New wheel", "New wheel 2"]);
+    expect(await page.evaluate(() => sessionStorage.getItem("turnaki:home-handoff:v1"))).toBeNull();
+    expect(await page.getByText("Turnaki needs a quick refresh.").count()).toBe(0);
+
+    await page.reload();
+    await page.waitForSelector("[data-testid=entries-text]");
+    await expect.poll(() => heading(page).textContent()).toBe("New wheel 2");
+    expect(await storedTitles(page)).toEqual(["New wheel", "New wheel 2"]);
+  });
+
   test("a saved Spin Sheet is there to jump back to, and its card opens that sheet", async () => {
     const sheet = (id: string, title: string, values: string, updatedAt: string) => ({
       id,

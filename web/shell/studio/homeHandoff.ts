@@ -63,8 +63,10 @@ export function tryHandoff(route: RouteState, now: number): void {
   const wheel = activeWheel(store);
   if (!wheel) return; // the studio has not shown a wheel yet
   if (handoff.kind === "new-wheel") {
+    // Cleared first: the new wheel is a store change, and every change calls back in here.
+    finish();
     store.createWheel(t("studio.newWheel"));
-    return finish();
+    return;
   }
   if (handoff.kind === "open" || handoff.kind === "spin") {
     if (wheel.id !== handoff.wheelId) {
