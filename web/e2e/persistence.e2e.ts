@@ -55,8 +55,14 @@ test("a reload keeps the wheels, history and receipts, and Check still matches",
     .toBe("Outcome matches this receipt");
 });
 
-test("a full storage keeps the last saved copy and says so once", async () => {
-  const { page } = await browser.open("/wheelspin");
+test("a full storage with IndexedDB refused keeps the last saved copy and says so once", async () => {
+  const context = await browser.browser.newContext({ locale: "en-GB", serviceWorkers: "block" });
+  // Nowhere to move a large text: the last resort of a full device.
+  await context.addInitScript(() => {
+    Object.defineProperty(window, "indexedDB", { get: () => undefined });
+  });
+  const page = await context.newPage();
+  await page.goto(new URL("/wheelspin", baseUrl()).href);
   await studio(page);
   await typeEntries(page, NAMES);
   const lastSaved = await savedWhen(page, (text) => text.includes('"Cyrus"'));
@@ -102,13 +108,17 @@ test("a full storage keeps the last saved copy and says so once", async () => {
   await page.reload();
   await studio(page);
   expect(await page.inputValue("[data-testid=entries-text]")).toBe(NAMES.join("\n"));
+  await context.close();
 });
 
-test("a wheel too large for local storage is not saved, says so, and leaves the rest alone", async () => {
+const overflowList = (page: Page) =>
+  page.evaluate(() => JSON.parse(window.localStorage.getItem("turnaki:overflow:v1") ?? "[]"));
+
+test("a wheel too large for local storage is kept in IndexedDB and comes back after a reload", async () => {
   const { page } = await browser.open("/wheelspin");
   await studio(page);
   await typeEntries(page, NAMES);
-  const lastSaved = await savedWhen(page, (text) => text.includes('"Cyrus"'));
+  await savedWhen(page, (text) => text.includes('"Cyrus"'));
 
   // 100,000 more entries make a library of about 19 MB: more than any browser's local storage.
   const lines = Array.from({ length: 100_000 }, (_, i) => `Name ${i + 1}`).join("\n");
@@ -118,12 +128,9 @@ test("a wheel too large for local storage is not saved, says so, and leaves the 
     buffer: Buffer.from(lines),
   });
   await page.locator("[data-testid=toast]", { hasText: "entries imported" }).waitFor();
-  await page
-    .locator("[data-testid=toast]", { hasText: "filled the space" })
-    .waitFor({ timeout: 20_000 });
-  expect(await stored(page)).toBe(lastSaved);
-  // The wheel stays as it is for this session, and small keys are still written.
-  expect(await page.textContent("[data-testid=entries-count]")).toContain("100,004 total");
+  await expect.poll(() => overflowList(page), { timeout: 30_000 }).toEqual([LIBRARY_KEY]);
+  // Its local copy makes way; small keys are still written there.
+  expect(await stored(page)).toBeNull();
   await page.click("[data-testid=view-details]");
   expect(await page.evaluate(() => window.localStorage.getItem("turnaki:entries-view:v1"))).toBe(
     "details",
@@ -131,9 +138,40 @@ test("a wheel too large for local storage is not saved, says so, and leaves the 
 
   await page.reload();
   await page.waitForSelector("[data-testid=entries-panel]");
-  expect(await page.textContent("[data-testid=entries-count]")).toContain("4 total");
-  expect(await stored(page)).toBe(lastSaved);
-});
+  await expect
+    .poll(() => page.textContent("[data-testid=entries-count]"))
+    .toContain("100,004 total");
+  expect(await page.getByText("filled the space").count()).toBe(0);
+}, 180_000);
+
+test("a sheet whose result table has 100,000 rows keeps it across a reload", async () => {
+  const { page } = await browser.open("/spinsheet");
+  await page.waitForSelector("[data-testid=sheet-column]");
+  // About 7 million characters as a result table and its columns: more than local storage holds.
+  const rows = Array.from(
+    { length: 100_000 },
+    (_, i) => `Guest ${i + 1} of the evening;Table ${i % 40}`,
+  );
+  await page.setInputFiles("[data-testid=sheet-import-input]", {
+    name: "guests.csv",
+    mimeType: "text/csv",
+    buffer: Buffer.from(["Name;Table", ...rows].join("\n")),
+  });
+  const more = page.locator("[data-testid=sheet-result] .sheet-muted");
+  await expect.poll(() => more.textContent(), { timeout: 60_000 }).toMatch(/99,?000/);
+  await expect
+    .poll(() => overflowList(page), { timeout: 30_000 })
+    .toEqual(["turnaki:spin-sheet:v6"]);
+
+  await page.reload();
+  await expect.poll(() => more.textContent(), { timeout: 30_000 }).toMatch(/99,?000/);
+  const first = page.locator("[data-testid=sheet-result-table] tbody tr").first();
+  expect(await first.locator("td").allTextContents()).toEqual([
+    "Guest 1 of the evening",
+    "Table 0",
+  ]);
+  expect(await page.getByText("filled the space").count()).toBe(0);
+}, 180_000);
 
 test("the studio start removes legacy keys and moves an inline background into the media store", async () => {
   const { page } = await browser.open("/");

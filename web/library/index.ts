@@ -67,6 +67,7 @@ export {
   type WheelLibraryStorage,
 } from "./storage/wheelLibraryStorage";
 export { directKey, type DirectKey } from "./storage/directKey";
+export { OVERFLOW_DB_NAME, createOverflow, pageOverflow, type Overflow } from "./storage/overflow";
 export { reclaimDeviceStorage } from "./storage/reclaimDevice";
 export {
   flushStudioWrites,

@@ -1,4 +1,5 @@
-import { quotaSafeWrite } from "./reclaim";
+import type { Overflow, OverflowWriteResult } from "./overflow";
+import { quotaSafeWrite, slimStoredJson } from "./reclaim";
 import {
   emitStorageError,
   emitStorageRecovered,
@@ -91,6 +92,8 @@ export interface DeferredStorageOptions {
   bindLifecycle?: ((flushNow: () => void) => void) | false;
   onError?: (report: StorageErrorReport) => void;
   onRecovered?: (report: StorageRecoveredReport) => void;
+  /** Where a text too large for local storage goes instead (IndexedDB); reads come through it. */
+  overflow?: Overflow;
 }
 
 export interface DeferredStorage {
@@ -137,6 +140,9 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
   const debounceMs = options.debounceMs ?? 350;
   const schedule = options.schedule ?? idleSchedule;
   const bindLifecycle = options.bindLifecycle ?? pageLifecycle;
+  const overflow = options.overflow;
+  /** Writes on their way into IndexedDB. */
+  let moving = 0;
   const queue = new Map<string, Pending>();
   /** Keys whose last write failed; the next successful one clears them. */
   const failed = new Set<string>();
@@ -156,27 +162,48 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
     const work = [...queue];
     queue.clear();
     for (const [key, pending] of work) {
+      const operation = pending.op === "remove" ? "remove" : "set";
       try {
-        if (pending.op === "remove") backing.removeItem(key);
-        else if (
-          quotaSafeWrite(backing, key, textOf(pending), slimmerOf(pending.text)) === "slimmed"
-        ) {
-          const report = { key, reason: "slimmed" } as const;
-          options.onRecovered?.(report);
-          emitStorageRecovered(report);
+        if (pending.op === "remove") {
+          backing.removeItem(key);
+          failed.delete(key);
+          continue;
         }
-        failed.delete(key);
+        const slim = slimmerOf(pending.text);
+        const text = textOf(pending);
+        const result = overflow
+          ? overflow.write(key, text, slim ?? slimStoredJson)
+          : quotaSafeWrite(backing, key, text, slim);
+        if (typeof result === "string") {
+          settled(key, result);
+          continue;
+        }
+        moving += 1;
+        result
+          .then(
+            (outcome) => settled(key, outcome),
+            (error: unknown) => failedWith(key, operation, error),
+          )
+          .finally(() => (moving -= 1));
       } catch (error) {
-        failed.add(key);
-        const report = {
-          key,
-          operation: pending.op === "remove" ? "remove" : "set",
-          error,
-        } as const;
-        options.onError?.(report);
-        emitStorageError(report);
+        failedWith(key, operation, error);
       }
     }
+  }
+
+  function settled(key: string, outcome: OverflowWriteResult): void {
+    failed.delete(key);
+    if (outcome !== "slimmed") return;
+    const report = { key, reason: "slimmed" } as const;
+    options.onRecovered?.(report);
+    emitStorageRecovered(report);
+  }
+
+  function failedWith(key: string, operation: "set" | "remove", error: unknown): void {
+    failed.add(key);
+    const report = { key, operation, error } as const;
+    options.onError?.(report);
+    emitStorageError(report);
   }
 
   /** The scheduled flush: large texts are built a slice per task, then everything is written. */
@@ -221,7 +248,7 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
       }
       if (!backing) return null;
       try {
-        return backing.getItem(key);
+        return overflow ? overflow.read(key) : backing.getItem(key);
       } catch {
         return null;
       }
@@ -230,6 +257,6 @@ export function createDeferredStorage(options: DeferredStorageOptions = {}): Def
     removeItem: (key) => enqueue(key, { op: "remove" }),
     flush,
     hasPending: () => queue.size > 0,
-    hasUnsaved: () => queue.size > 0 || failed.size > 0,
+    hasUnsaved: () => queue.size > 0 || failed.size > 0 || moving > 0,
   };
 }

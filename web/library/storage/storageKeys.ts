@@ -7,6 +7,8 @@ export const STORAGE_KEYS = {
   cloudAutoSync: "turnaki:cloud-auto-sync:v1",
   cloudDismissed: "turnaki:cloud-dismissed:v1",
   cloudPendingCreates: "turnaki:cloud-pending-creates:v1",
+  /** The document keys whose current copy lives in IndexedDB (too large for local storage). */
+  overflowKeys: "turnaki:overflow:v1",
   templateFavorites: "turnaki:template-favorites:v1",
   usageQueue: "turnaki:usage-queue:v1",
   entriesView: "turnaki:entries-view:v1",

@@ -1,4 +1,5 @@
 import { createDeferredStorage, type DeferredStorage } from "./deferredStorage";
+import { createOverflow, pageOverflow } from "./overflow";
 import { reclaimDeviceStorage } from "./reclaimDevice";
 import { removeLegacyKeys } from "./reclaim";
 import { STORAGE_KEYS } from "./storageKeys";
@@ -22,8 +23,23 @@ let started = false;
 /** The page's deferred writers of the two large keys, made on first use (no other effect). */
 export function studioWriters(backing: StorageLike | null = browserLocalStorage()): StudioStorage {
   if (writers) return writers;
-  const wheelLibrary = createDeferredStorage({ backing, debounceMs: 350 });
-  const appearance = createDeferredStorage({ backing, debounceMs: 450 });
+  // What does not fit in local storage goes to IndexedDB rather than being lost.
+  // One overflow per storage: it keeps the list of moved keys.
+  const overflow = !backing
+    ? undefined
+    : backing === browserLocalStorage()
+      ? pageOverflow()
+      : createOverflow(backing);
+  const wheelLibrary = createDeferredStorage({
+    backing,
+    debounceMs: 350,
+    ...(overflow ? { overflow } : {}),
+  });
+  const appearance = createDeferredStorage({
+    backing,
+    debounceMs: 450,
+    ...(overflow ? { overflow } : {}),
+  });
   const read = (key: string) =>
     key === STORAGE_KEYS.appearance ? appearance.getItem(key) : wheelLibrary.getItem(key);
   writers = {

@@ -1,8 +1,13 @@
 import { lazy, Suspense } from "react";
 import { useNavigation } from "../../base";
+import { pageOverflow } from "../../library";
 
+// Appearance may be kept in IndexedDB: read back before the sheet's store is made.
 const LazySettingsSheet = lazy(() =>
-  import("../preferences/SettingsSheet").then((module) => ({ default: module.SettingsSheet })),
+  pageOverflow()
+    .ready()
+    .then(() => import("../preferences/SettingsSheet"))
+    .then((module) => ({ default: module.SettingsSheet })),
 );
 
 /** The settings sheet, loaded the first time it opens (from the rail or the home page). */

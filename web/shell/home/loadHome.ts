@@ -1,4 +1,5 @@
 import { lazy } from "react";
+import { pageOverflow } from "../../library";
 
 type HomeModule = typeof import("./HomePage");
 
@@ -9,14 +10,18 @@ let pending: Promise<HomeModule> | undefined;
 
 /** Requests the home page module once; start-up asks for it before React renders anything. */
 export function warmHome(): Promise<HomeModule> {
-  pending ??= importHome().then(
-    // No module means recovery is already reloading the page: wait for it.
-    (module) => module ?? new Promise<HomeModule>(() => undefined),
-    (error: unknown) => {
-      pending = undefined;
-      throw error;
-    },
-  );
+  // Recent work may be kept in IndexedDB: read back before the page lists it.
+  pending ??= pageOverflow()
+    .ready()
+    .then(importHome)
+    .then(
+      // No module means recovery is already reloading the page: wait for it.
+      (module) => module ?? new Promise<HomeModule>(() => undefined),
+      (error: unknown) => {
+        pending = undefined;
+        throw error;
+      },
+    );
   return pending;
 }
 

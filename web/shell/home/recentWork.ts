@@ -1,5 +1,6 @@
 // What the home page shows of the device's saved work, read straight from storage (without
 // loading the tools) and leniently: a damaged record is skipped, never fatal.
+import { pageOverflow } from "../../library";
 
 export interface SavedWheelSummary {
   readonly id: string;
@@ -144,9 +145,10 @@ export function homeWheel(work: SavedWork): SavedWheelSummary | undefined {
   return [...spinnable].sort((a, b) => b.updatedAt - a.updatedAt)[0];
 }
 
+/** A document key's stored text, wherever the device keeps it (IndexedDB for large ones). */
 export function readLocalStorage(key: string): string | null {
   try {
-    return window.localStorage.getItem(key);
+    return pageOverflow().read(key);
   } catch {
     return null;
   }

@@ -1,20 +1,17 @@
-import { STORAGE_KEYS, type SafeStorage } from "../../../library";
+import { STORAGE_KEYS, directKey, type DirectKey } from "../../../library";
 import type { SheetLibrary } from "../model/types";
 
 /**
- * Writes the whole library inside the change that caused it. When it does not fit, one more try
- * without results (they can be drawn again); a second failure keeps the last saved copy.
+ * Writes the whole library inside the change that caused it; a library too large for local
+ * storage (a result table of many thousand rows) goes to IndexedDB. A write neither takes keeps
+ * the last saved copy, and the failure is shown: results are never dropped to make room.
  */
-export function writeSheetLibrary(storage: SafeStorage, library: SheetLibrary): boolean {
-  const envelope = { sheets: library.sheets, activeSheetId: library.activeSheetId };
-  if (storage.write(STORAGE_KEYS.spinSheet, JSON.stringify(envelope))) return true;
-  const slim = {
-    ...envelope,
-    sheets: library.sheets.map((sheet) => ({ ...sheet, result: [], allocationResult: null })),
-  };
-  return storage.write(STORAGE_KEYS.spinSheet, JSON.stringify(slim));
+export function writeSheetLibrary(key: DirectKey, library: SheetLibrary): boolean {
+  return key.write(
+    JSON.stringify({ sheets: library.sheets, activeSheetId: library.activeSheetId }),
+  );
 }
 
-export function readSheetLibraryText(storage: SafeStorage): string | null {
-  return storage.read(STORAGE_KEYS.spinSheet);
+export function sheetLibraryKey(): DirectKey {
+  return directKey(STORAGE_KEYS.spinSheet);
 }

@@ -1,13 +1,14 @@
 import { useStore } from "zustand";
-import { safeStorage } from "../../../library";
-import { readSheetLibraryText, writeSheetLibrary } from "./persistence";
+import { sheetLibraryKey, writeSheetLibrary } from "./persistence";
 import { createSheetStore, type SheetStoreState } from "./sheetStore";
+
+const key = sheetLibraryKey();
 
 /** The one Spin Sheet store of the page: the only writer of sheets. */
 export const sheetStore = createSheetStore({
-  stored: readSheetLibraryText(safeStorage),
+  stored: key.read(),
   save: (library) => {
-    writeSheetLibrary(safeStorage, library);
+    writeSheetLibrary(key, library);
   },
 });
 
