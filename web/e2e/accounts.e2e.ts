@@ -307,6 +307,21 @@ describe("links back from e-mail", () => {
     await page.context().close();
   });
 
+  it("shows the set-password form when a recovery link without a return address lands on the home page", async () => {
+    const email = uniqueEmail("reset-home");
+    const sb = client(site.server);
+    expect((await sb.auth.signUp({ email, password: "first password" })).error).toBeNull();
+    await openLink(lastLink(site.server.dataDir, email));
+    expect((await sb.auth.resetPasswordForEmail(email)).error).toBeNull();
+    const landed = await openLink(lastLink(site.server.dataDir, email));
+    landed.pathname = "/";
+    const page = await open(landed.href);
+    await page.getByRole("heading", { name: "Set new password" }).waitFor();
+    expect(atHome(new URL(page.url()))).toBe(true);
+    expect(await page.getByTestId("home-stage").count()).toBe(0);
+    await page.context().close();
+  });
+
   it("signs in by an e-mailed link, then moves the account to a new address", async () => {
     const email = uniqueEmail("link");
     const sb = client(site.server);

@@ -19,14 +19,14 @@ import {
   inFrame,
   isEmbeddedSurface,
 } from "../base";
-import { trackSession } from "../accounts";
+import { trackSession, useSession } from "../accounts";
 import { LazyHome } from "./home/loadHome";
 import { LazyStudio } from "./studio/loadStudio";
 import { NoticesHost } from "./notices/NoticesHost";
 import { Banners } from "./updates/Banners";
 
-function Placeholder({ route }: { readonly route: RouteState }) {
-  const page = isHomeRoute(route) ? undefined : selectStudioPage(route);
+function Placeholder({ route, home }: { readonly route: RouteState; readonly home: boolean }) {
+  const page = home ? undefined : selectStudioPage(route);
   if (route.mode !== "menu" && page === "wheel") return <ToolSkeleton mode={route.mode} />;
   if (route.mode === "teams" && page === "teams") return <ToolSkeleton mode="teams" />;
   if (route.mode === "spinSheet" && page === "spinSheet") return <ToolSkeleton mode="spinSheet" />;
@@ -40,6 +40,10 @@ function Shell() {
   const route = useRoute();
   const { locale, t } = useI18n();
   const rail = currentRailItem(route);
+  // A recovery link opened on any route, the home page included, shows the set-password form,
+  // which the studio's pages hold.
+  const recovery = useSession((state) => state.recovery);
+  const home = isHomeRoute(route) && !recovery;
   const address = window.location.pathname + window.location.search;
 
   useEffect(() => {
@@ -58,8 +62,8 @@ function Shell() {
         {rail !== "hidden" && <Rail current={rail} />}
         <main id="main-content" className="app-main" tabIndex={-1}>
           <PageBoundary address={address}>
-            <Suspense fallback={<Placeholder route={route} />}>
-              {isHomeRoute(route) ? <LazyHome /> : <LazyStudio />}
+            <Suspense fallback={<Placeholder route={route} home={home} />}>
+              {home ? <LazyHome /> : <LazyStudio />}
             </Suspense>
           </PageBoundary>
         </main>
