@@ -137,7 +137,7 @@ describe("rail and home page", () => {
     await page.getByTestId("entries-text").fill("Ann\nBo");
     await expect.poll(() => storedTitles(page)).toEqual(["New wheel"]);
     await page.getByRole("link", { name: "Turnaki — Home" }).click();
-    await page.getByTestId("home-recent").getByRole("link", { name: "New wheel" }).click();
+    await page.getByTestId("home-recent").locator(".recent-new").click();
     await expect.poll(() => pathOf(page)).toBe("/en-gb/wheelspin");
     await expect.poll(() => storedTitles(page)).toEqual(["New wheel", "New wheel 2"]);
     expect(await page.evaluate(() => sessionStorage.getItem("turnaki:home-handoff:v1"))).toBeNull();
