@@ -38,8 +38,9 @@ function memoryTool(kind: DocumentKind) {
     createdAt: d.createdAt,
     updatedAt: d.updatedAt,
     hasContent: d.body !== "",
-    // Shaped like a wheel record, so the sign-in import accepts what went up.
-    config: () => ({ title: d.title, body: d.body, entries: [] }),
+    // Shaped like a wheel record (its own id and edit time), so the sign-in import accepts what
+    // went up and a device can know its own writes.
+    config: () => ({ id: d.id, title: d.title, body: d.body, entries: [], updatedAt: d.updatedAt }),
     ...(d.cloudId ? { cloudId: d.cloudId } : {}),
     ...(d.cloudSyncedAt ? { cloudSyncedAt: d.cloudSyncedAt } : {}),
     ...(d.cloudUpdatedAt ? { cloudUpdatedAt: d.cloudUpdatedAt } : {}),
@@ -432,6 +433,19 @@ describe("first saves", () => {
   });
 });
 
+/** The Library's archive and restore: the item's stamp moves, its content does not. */
+async function archiveAndRestore(id: string): Promise<void> {
+  await cloud.updateItem(id, { is_archived: true });
+  await cloud.updateItem(id, { is_archived: false });
+}
+
+/** An edit whose update reaches the cloud while its answer never comes back. */
+async function loseAnUpdate(_id: string): Promise<void> {
+  wheels.edit("w1", "lost answer");
+  cloud.loseNextAnswer();
+  await expect(engine.syncDocument("wheel", "w1", { quiet: true })).rejects.toThrow();
+}
+
 describe("conflicts", () => {
   it("keeps both versions of a document changed on another device", async () => {
     wheels.add("w1", "base");
@@ -450,6 +464,41 @@ describe("conflicts", () => {
     expect(
       [...cloud.items.values()].map((i) => (i.config as { body: string }).body).sort(),
     ).toEqual(["mine", "theirs"]);
+    expect(engine.anyNeedsSync()).toBe(false);
+  });
+
+  // Refusals that are this device's own writes: nothing is kept twice, the newest version wins.
+  it.each<[string, (id: string) => Promise<void> | void, string]>([
+    ["archived and restored, nothing edited", archiveAndRestore, "base"],
+    [
+      "archived and restored, then edited",
+      async (id) => {
+        await archiveAndRestore(id);
+        wheels.edit("w1", "edited");
+      },
+      "edited",
+    ],
+    ["an update landed but its answer was lost", loseAnUpdate, "lost answer"],
+    [
+      "an update's answer was lost, then edited again",
+      async (id) => {
+        await loseAnUpdate(id);
+        wheels.edit("w1", "edited again");
+      },
+      "edited again",
+    ],
+  ])("makes no conflicted copy when %s", async (_name, between, body) => {
+    wheels.add("w1", "base");
+    await engine.syncDocument("wheel", "w1");
+    const id = wheels.get("w1")!.cloudId!;
+    await between(id);
+    notices = [];
+    await engine.syncAll();
+    expect(wheels.all().map((d) => d.body)).toEqual([body]);
+    expect([...cloud.items.values()].map((i) => (i.config as { body: string }).body)).toEqual([
+      body,
+    ]);
+    expect(notices).toEqual(["sync.librarySynced"]);
     expect(engine.anyNeedsSync()).toBe(false);
   });
 

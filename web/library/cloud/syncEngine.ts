@@ -21,6 +21,7 @@ import {
   type DocumentKind,
   type SyncDocument,
 } from "./documents";
+import { readConflict } from "./ownWrites";
 import { memoryPendingCreates, type PendingCreates } from "./pendingCreates";
 import type { CloudItem, CloudLink, OnlineItemType } from "./types";
 import type { CloudUser } from "./session";
@@ -218,7 +219,25 @@ export function createSyncEngine(deps: SyncEngineDeps): SyncEngine {
         expectedUpdatedAt: doc.cloudUpdatedAt,
         snapshot: false,
       };
-      const answer = await sendUnderPendingId(backend, key, request);
+      let answer = await sendUnderPendingId(backend, key, request);
+      if (answer.conflict) {
+        // A refusal may be this device's own earlier write (an answer lost, an archive and
+        // restore): only another device's version makes a conflicted copy.
+        const sent = {
+          config: request.config,
+          updatedAt: sentAt,
+          cloudSyncedAt: doc.cloudSyncedAt,
+        };
+        const reading = readConflict(sent, answer.item.config);
+        if (reading === "same") answer = { item: answer.item, conflict: false };
+        else if (reading === "ours-earlier") {
+          answer = await sendUnderPendingId(backend, key, {
+            ...request,
+            cloudId: answer.item.id,
+            expectedUpdatedAt: answer.item.updated_at,
+          });
+        }
+      }
       // A copy whose insert went unanswered before the conflict cleared up stays an item of its
       // own; its id must not be reused for a later conflict's copy.
       pendingIds.clear(kind === "teams" && !answer.conflict ? [key, TEAMS_COPY_KEY] : [key]);
