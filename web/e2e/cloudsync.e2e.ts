@@ -241,3 +241,70 @@ describe("a Teams conflict", () => {
     await d.context.close();
   });
 });
+
+describe("one device's own writes", () => {
+  const wheelRows = async (session: CloudAccount) => {
+    const { data } = await session.sb.from("saved_items").select("id, config").eq("type", "wheel");
+    return (data ?? []).map((r) =>
+      (r.config as { entries: { text: string }[] }).entries.map((e) => e.text).join(","),
+    );
+  };
+  const conflictToast = (page: Page) =>
+    page.locator("[data-testid=toast]", { hasText: "changed on another device" });
+
+  it("archive, restore, then Sync all: no conflict and one cloud copy", async () => {
+    const session = await confirmedAccount(site, "archive");
+    const d = await device(session);
+    await d.page.goto(new URL("/wheelspin", site.url).href);
+    await typeEntries(d.page, ["Amy", "Ben"]);
+    await d.page.locator('.sync-badge[data-status="synced"]').waitFor({ timeout: 30_000 });
+
+    await d.page.goto(new URL("/library", site.url).href);
+    const card = d.page.locator(".library-card[data-source=local]", { hasText: "Wheel" });
+    await card.getByRole("button", { name: "Archive", exact: true }).click();
+    await d.page.locator("[data-testid=toast]", { hasText: "Moved to archive" }).waitFor();
+    const archived = d.page.getByRole("checkbox", { name: "Archived" });
+    await archived.check();
+    await d.page.getByRole("button", { name: "Restore from archive" }).first().click();
+    await d.page.locator("[data-testid=toast]", { hasText: "Restored from archive" }).waitFor();
+    await archived.uncheck();
+    await d.page.getByRole("button", { name: "Sync all" }).click();
+    await d.page.locator("[data-testid=toast]", { hasText: "Library synced to cloud" }).waitFor();
+    expect(await conflictToast(d.page).count()).toBe(0);
+    expect(await storedWheels(d.page)).toEqual([
+      { title: "New wheel", texts: "Amy,Ben", linked: true },
+    ]);
+    expect(await wheelRows(session)).toEqual(["Amy,Ben"]);
+    await d.context.close();
+  });
+
+  it("an update that landed without its answer, then a reload: no conflicted copy", async () => {
+    const session = await confirmedAccount(site, "lost-update");
+    const d = await device(session);
+    await d.page.goto(new URL("/wheelspin", site.url).href);
+    await typeEntries(d.page, ["Amy", "Ben"]);
+    await d.page.locator('.sync-badge[data-status="synced"]').waitFor({ timeout: 30_000 });
+
+    // The edit's update reaches the backend; its answer is lost on the way back.
+    let reached: () => void = () => undefined;
+    const landed = new Promise<void>((resolve) => (reached = resolve));
+    await d.page.route("**/rest/v1/rpc/sync_saved_item**", async (route) => {
+      await route.fetch();
+      await route.abort("connectionreset");
+      reached();
+    });
+    await typeEntries(d.page, ["Amy", "Ben", "Cal"]);
+    await landed;
+    await d.page.unrouteAll({ behavior: "wait" });
+    expect(await wheelRows(session)).toEqual(["Amy,Ben,Cal"]);
+
+    await d.page.reload();
+    await d.page.locator('.sync-badge[data-status="synced"]').waitFor({ timeout: 30_000 });
+    expect(await conflictToast(d.page).count()).toBe(0);
+    expect(await storedWheels(d.page)).toEqual([
+      { title: "New wheel", texts: "Amy,Ben,Cal", linked: true },
+    ]);
+    expect(await wheelRows(session)).toEqual(["Amy,Ben,Cal"]);
+    await d.context.close();
+  });
+});

@@ -46,4 +46,5 @@ export {
   type EntryWindow,
 } from "./entryLines";
 export * from "./entryEdits";
+export * from "./cloudEdits";
 export { duplicateCountOf, eligibleCountOf, entryKey, knowsDuplicateCount } from "./listCounts";

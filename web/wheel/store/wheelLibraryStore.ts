@@ -27,8 +27,6 @@ import {
   sortEntries as sortAll,
   toggleEntryEnabled as toggleOne,
   uniqueWheelTitle,
-  TitleIndex,
-  takeWheelTitle,
   updateEntry as updateOne,
   updateEntryColor as colorOne,
   updateEntryVisual as visualOne,
@@ -41,8 +39,14 @@ import {
   type Wheel,
   type WheelEntry,
   type WheelSettings,
-  isWheelShaped,
-  withoutCloudLink,
+  importCloudWheels as importCloudInto,
+  linkWheel,
+  pruneStarterWheels as pruneStarters,
+  resolveWheelConflict as resolveConflictIn,
+  titlesExcept,
+  unlinkWheel,
+  withNewIds,
+  type CloudWheelImport,
 } from "../documents";
 import {
   defaultLibrary,
@@ -73,12 +77,7 @@ export interface ImportOptions {
   readonly quiet?: boolean;
 }
 
-/** A cloud item's wheel to import: its configuration, the item's id and version stamp. */
-export interface CloudWheelImport {
-  readonly config: unknown;
-  readonly cloudId: string;
-  readonly cloudUpdatedAt: string;
-}
+export type { CloudWheelImport } from "../documents";
 
 /** A list read from an entries file. */
 export interface ImportedEntryList {
@@ -177,33 +176,6 @@ export interface WheelLibraryOperations {
 
 export type WheelLibraryState = PersistedWheelLibrary & StudioViewState & WheelLibraryOperations;
 
-/** A wheel never linked, filled, spun or edited: the starter a fresh device begins with. */
-function isUntouchedStarter(w: Wheel): boolean {
-  return (
-    !w.cloudId && w.entries.length === 0 && w.history.length === 0 && w.updatedAt === w.createdAt
-  );
-}
-
-function titlesExcept(wheels: readonly Wheel[], exceptId?: string): string[] {
-  return wheels.filter((w) => w.id !== exceptId).map((w) => w.title);
-}
-
-/**
- * A copy with new ids for the wheel, and for its entries unless the history comes along: the
- * receipts name entry ids, so they only replay against the same ids.
- */
-function withNewIds(wheel: Wheel, keepHistory: boolean, title: string): Wheel {
-  const rest = withoutCloudLink(wheel);
-  const id = newId();
-  return {
-    ...rest,
-    id,
-    title,
-    entries: keepHistory ? wheel.entries : wheel.entries.map((e) => ({ ...e, id: newId() })),
-    history: keepHistory ? wheel.history.map((h) => ({ ...h, id: newId(), wheelId: id })) : [],
-  };
-}
-
 export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
   /** Replaces one wheel through `edit`; an edit that returns the same wheel changes nothing. */
   const updateWheel = (id: string, edit: (wheel: Wheel) => Wheel) => {
@@ -245,75 +217,14 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
     return copy;
   };
 
-  /**
-   * Cloud items' wheels (the sign-in import, opening from the Library), applied in one change
-   * however many there are: a linked wheel takes the cloud content when it is clean and older;
-   * any other item becomes a new linked wheel. One result per item: the wheel added or replaced,
-   * or undefined when the item left its wheel as it was.
-   */
+  /** Cloud items' wheels, applied in one change; one result per item (see `importCloudWheels`). */
   const importCloud = (
     items: readonly CloudWheelImport[],
     fallbackTitle: string,
     activate: boolean,
   ): (Wheel | undefined)[] => {
-    const wheels = [...get().wheels];
-    const byCloudId = new Map<string, number>();
-    wheels.forEach((w, i) => {
-      if (w.cloudId) byCloudId.set(w.cloudId, i);
-    });
-    // An untouched starter is pruned once something is linked: it holds no title.
-    const titles = new TitleIndex(wheels.filter((w) => !isUntouchedStarter(w)).map((w) => w.title));
-    const results: (Wheel | undefined)[] = [];
-    let activeWheelId = get().activeWheelId;
-    for (const { config, cloudId, cloudUpdatedAt } of items) {
-      const index = byCloudId.get(cloudId);
-      const linked = index === undefined ? undefined : wheels[index];
-      const now = nowIso();
-      if (index !== undefined && linked) {
-        const clean =
-          linked.cloudSyncedAt !== undefined && linked.updatedAt <= linked.cloudSyncedAt;
-        const newer = cloudUpdatedAt > (linked.cloudUpdatedAt ?? "");
-        if (!clean || !newer) {
-          results.push(undefined);
-          continue;
-        }
-        const remote = normalizeWheel(config);
-        const content = withoutCloudLink(remote);
-        titles.remove(linked.title);
-        const next: Wheel = {
-          ...content,
-          id: linked.id,
-          title: takeWheelTitle(titles, remote.title),
-          history:
-            remote.history.length > 0
-              ? remote.history.map((h) => ({ ...h, wheelId: linked.id }))
-              : linked.history,
-          createdAt: linked.createdAt,
-          updatedAt: now,
-          cloudId,
-          cloudSyncedAt: now,
-          cloudUpdatedAt,
-        };
-        wheels[index] = next;
-        results.push(next);
-        continue;
-      }
-      const wheel = normalizeWheel(config);
-      const wanted = wheel.title.trim() === "" ? fallbackTitle : wheel.title;
-      const added: Wheel = {
-        ...withNewIds(wheel, wheel.history.length > 0, takeWheelTitle(titles, wanted)),
-        createdAt: now,
-        updatedAt: now,
-        cloudId,
-        cloudSyncedAt: now,
-        cloudUpdatedAt,
-      };
-      byCloudId.set(cloudId, wheels.length);
-      wheels.push(added);
-      if (activate) activeWheelId = added.id;
-      results.push(added);
-    }
-    if (results.some((r) => r !== undefined)) set({ wheels, activeWheelId });
+    const { list, results } = importCloudInto(get(), items, fallbackTitle, activate);
+    if (list) set({ wheels: [...list.wheels], activeWheelId: list.activeWheelId });
     return results;
   };
 
@@ -423,69 +334,27 @@ export const useWheelLibrary = create<WheelLibraryState>()((set, get) => {
     replaceAll(library) {
       set(normalizeWheelLibrary(library));
     },
-    setWheelCloudLink(id, link) {
-      updateWheel(id, (w) => {
-        const { localOnly: _d, ...rest } = w;
-        return { ...rest, ...link };
-      });
-    },
+    setWheelCloudLink: (id, link) => updateWheel(id, (w) => linkWheel(w, link)),
     setWheelCloudLinks(links) {
       if (links.length === 0) return;
       const byId = new Map(links.map((l) => [l.id, l.link]));
       set((s) => ({
         wheels: s.wheels.map((w) => {
           const link = byId.get(w.id);
-          if (!link) return w;
-          const { localOnly: _d, ...rest } = w;
-          return { ...rest, ...link };
+          return link ? linkWheel(w, link) : w;
         }),
       }));
     },
-    unlinkWheelCloud(id) {
-      updateWheel(id, (w) => {
-        const { cloudId: _a, cloudSyncedAt: _b, cloudUpdatedAt: _c, ...rest } = w;
-        return { ...rest, localOnly: true };
-      });
-    },
+    unlinkWheelCloud: (id) => updateWheel(id, unlinkWheel),
     resolveWheelConflict(id, cloudConfig, cloudUpdatedAt) {
-      const local = get().wheels.find((w) => w.id === id);
-      if (!local || !isWheelShaped(cloudConfig)) return false;
-      const remote = normalizeWheel(cloudConfig);
-      const now = nowIso();
-      const others = titlesExcept(get().wheels, id);
-      const content = withoutCloudLink(remote);
-      const taken: Wheel = {
-        ...content,
-        id,
-        title: uniqueWheelTitle(others, remote.title),
-        history: local.history,
-        createdAt: local.createdAt,
-        updatedAt: now,
-        ...(local.cloudId !== undefined ? { cloudId: local.cloudId } : {}),
-        cloudSyncedAt: now,
-        cloudUpdatedAt,
-      };
-      const copyTitle = uniqueWheelTitle(
-        [...others, taken.title],
-        `${local.title} (conflicted copy)`,
-      );
-      const copy = { ...withNewIds(local, false, copyTitle), createdAt: now, updatedAt: now };
-      set((s) => ({
-        wheels: [...s.wheels.map((w) => (w.id === id ? taken : w)), copy],
-      }));
+      const wheels = resolveConflictIn(get().wheels, id, cloudConfig, cloudUpdatedAt);
+      if (!wheels) return false;
+      set({ wheels });
       return true;
     },
     pruneStarterWheels() {
-      const { wheels, activeWheelId } = get();
-      if (!wheels.some((w) => w.cloudId)) return;
-      const kept = wheels.filter((w) => !isUntouchedStarter(w));
-      if (kept.length === wheels.length) return;
-      set({
-        wheels: kept,
-        activeWheelId: kept.some((w) => w.id === activeWheelId)
-          ? activeWheelId
-          : (kept[0]?.id ?? ""),
-      });
+      const list = pruneStarters(get());
+      if (list) set({ wheels: [...list.wheels], activeWheelId: list.activeWheelId });
     },
     updateSettings(id, partial) {
       updateWheel(id, (w) =>
