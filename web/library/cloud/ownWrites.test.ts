@@ -41,8 +41,12 @@ test.each<[string, unknown, ConflictReading]>([
 
 test.each<[string, unknown, ConflictReading]>([
   ["the same roster", { rosterText: "Amy\nBen", teamCount: 2, updatedAt: T3 }, "same"],
-  ["the version last sent", { rosterText: "Amy", teamCount: 2, updatedAt: T1 }, "ours-earlier"],
-  // Without an id, a stamp between the last send and now may be another device's edit.
+  // Without an id, any stamp may be another device's edit.
+  [
+    "the stamp last sent, the roster changed",
+    { rosterText: "Cal", teamCount: 2, updatedAt: T1 },
+    "theirs",
+  ],
   ["a version between", { rosterText: "Cal\nDee", teamCount: 2, updatedAt: T2 }, "theirs"],
 ])("Teams: %s", (_name, remote, reading) => {
   const teams = { rosterText: "Amy\nBen", teamCount: 2, updatedAt: T3 };

@@ -53,8 +53,7 @@ export function readConflict(sent: SentVersion, remoteConfig: unknown): Conflict
   if (!isObj(sent.config) || !isObj(remoteConfig)) return "theirs";
   const stamp = text(remoteConfig.updatedAt);
   const id = text(sent.config.id);
-  if (stamp === undefined || text(remoteConfig.id) !== id) return "theirs";
-  if (stamp === sent.cloudSyncedAt) return "ours-earlier";
+  if (stamp === undefined || id === undefined || text(remoteConfig.id) !== id) return "theirs";
   const sinceLastSend = sent.cloudSyncedAt === undefined || stamp >= sent.cloudSyncedAt;
-  return id !== undefined && sinceLastSend && stamp <= sent.updatedAt ? "ours-earlier" : "theirs";
+  return sinceLastSend && stamp <= sent.updatedAt ? "ours-earlier" : "theirs";
 }
