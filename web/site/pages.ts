@@ -2,7 +2,7 @@
 // the information pages in the nine full-coverage languages, the guides in all 30. Each page also
 // carries its texts' keys, so the small page script can translate it into a language that has no
 // page of its own.
-import { DEFAULT_LOCALE, LOCALES, localeMeta } from "../base/i18n/catalogue.ts";
+import { DEFAULT_LOCALE, HREFLANG_CODES, LOCALES, localeMeta } from "../base/i18n/catalogue.ts";
 import { isLocalisable, localisedPath } from "../base/i18n/segments.ts";
 import {
   GUIDES,
@@ -36,19 +36,6 @@ export interface InfoPage {
   /** A small script of the page's own, besides the translator. */
   readonly script?: string;
 }
-
-/** hreflang codes of the full-coverage languages, as search engines expect them. */
-const HREFLANG: Readonly<Record<string, string>> = {
-  "en-GB": "en-GB",
-  "en-US": "en-US",
-  "es-ES": "es",
-  "fr-FR": "fr",
-  "de-DE": "de",
-  "it-IT": "it",
-  "zh-CN": "zh-CN",
-  "ja-JP": "ja",
-  "ko-KR": "ko",
-};
 
 export const FULL_COVERAGE_LOCALES: readonly string[] = LOCALES.filter(
   (meta) => meta.fullCoverage,
@@ -124,7 +111,7 @@ export function pageShell(options: ShellOptions): string {
     `<link rel="alternate" hreflang="x-default" href="${settings.origin}${path}" />`,
     ...FULL_COVERAGE_LOCALES.filter(() => isLocalisable(path)).map(
       (id) =>
-        `<link rel="alternate" hreflang="${HREFLANG[id]}" href="${settings.origin}${twinAddress(path, id)}" />`,
+        `<link rel="alternate" hreflang="${HREFLANG_CODES[id]}" href="${settings.origin}${twinAddress(path, id)}" />`,
     ),
   ];
   const twins = publishedLocales(path).join(" ");

@@ -104,3 +104,16 @@ export function segmentTable(): Record<string, string> {
 
 /** Distinct primary languages of the catalogue (28: two Englishes, two Portugueses). */
 export const PRIMARY_LANGUAGE_COUNT = new Set(LOCALES.map((meta) => meta.id.split("-")[0])).size;
+
+/** hreflang codes of the full-coverage languages, as search engines expect them. */
+export const HREFLANG_CODES: Readonly<Record<string, string>> = {
+  "en-GB": "en-GB",
+  "en-US": "en-US",
+  "es-ES": "es",
+  "fr-FR": "fr",
+  "de-DE": "de",
+  "it-IT": "it",
+  "zh-CN": "zh-CN",
+  "ja-JP": "ja",
+  "ko-KR": "ko",
+};

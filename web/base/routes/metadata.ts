@@ -1,4 +1,4 @@
-import { LOCALES, localeMeta } from "../i18n/catalogue";
+import { HREFLANG_CODES, LOCALES, localeMeta } from "../i18n/catalogue";
 import { localisedPath } from "../i18n/segments";
 import { canonicalPath } from "./catalogue";
 
@@ -132,18 +132,6 @@ function americanise(text: string): string {
   return text.replaceAll("Randomiser", "Randomizer").replaceAll("randomiser", "randomizer");
 }
 
-const ALTERNATE_CODES: Readonly<Record<string, string>> = {
-  "en-GB": "en-GB",
-  "en-US": "en-US",
-  "es-ES": "es",
-  "fr-FR": "fr",
-  "de-DE": "de",
-  "it-IT": "it",
-  "zh-CN": "zh-CN",
-  "ja-JP": "ja",
-  "ko-KR": "ko",
-};
-
 /** Address of `path` in a full-coverage language; "/verify" is never prefixed. */
 function languageAddress(path: string, localeId: string): string {
   if (path === "/verify") return path;
@@ -162,7 +150,7 @@ export function pageMetadata(address: string, localeId: string): PageMetadata {
     for (const meta of LOCALES) {
       if (!meta.fullCoverage) continue;
       alternates.push([
-        ALTERNATE_CODES[meta.id] ?? meta.id,
+        HREFLANG_CODES[meta.id] ?? meta.id,
         PUBLIC_SITE_ORIGIN + languageAddress(path, meta.id),
       ]);
     }
