@@ -10,6 +10,7 @@ import type { Browser } from "playwright-core";
 import { launchChromium } from "../e2e/support/chromium";
 import { bundleModule } from "../e2e/support/moduleBundle";
 import { serveBlankPage } from "./blankPage";
+import { median } from "./figures";
 
 const ROUNDS = 5;
 const LOAD_GOAL_MS = 50;
@@ -110,9 +111,6 @@ async function round(profilePath?: string): Promise<number[]> {
     await context.close();
   }
 }
-
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
 try {
   const rounds: number[][] = [await round(process.env.ASSISTANT_LOAD_PROFILE)];

@@ -5,6 +5,7 @@ import { join } from "node:path";
 import type { Browser } from "playwright-core";
 import { launchChromium } from "../e2e/support/chromium";
 import { privateSite } from "../e2e/support/site";
+import { firstContentfulPaint, median } from "./figures";
 
 const ROUNDS = 5;
 const COLD_GOAL = 2; // at most twice the blank page's time
@@ -27,22 +28,11 @@ async function firstPaint(path: string, warm: boolean): Promise<number> {
       }
     }
     await page.goto(url);
-    // A string, not a function: the TypeScript runner would add helpers the page does not have.
-    return await page.evaluate<number>(`new Promise((resolve) => {
-      const read = () => {
-        const entry = performance.getEntriesByName("first-contentful-paint")[0];
-        if (entry) resolve(entry.startTime);
-        else setTimeout(read, 20);
-      };
-      read();
-    })`);
+    return await firstContentfulPaint(page);
   } finally {
     await context.close();
   }
 }
-
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
 async function measure(path: string, warm: boolean): Promise<number> {
   const times: number[] = [];

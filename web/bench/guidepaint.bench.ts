@@ -4,6 +4,7 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { launchChromium } from "../e2e/support/chromium";
 import { privateSite } from "../e2e/support/site";
+import { firstContentfulPaint, median } from "./figures";
 
 const ROUNDS = 7;
 const GOAL = 1.2;
@@ -17,22 +18,11 @@ async function firstPaint(path: string): Promise<number> {
   try {
     const page = await context.newPage();
     await page.goto(new URL(path, site.url).href);
-    // A string, not a function: the TypeScript runner would add helpers the page does not have.
-    return await page.evaluate<number>(`new Promise((resolve) => {
-      const read = () => {
-        const entry = performance.getEntriesByName("first-contentful-paint")[0];
-        if (entry) resolve(entry.startTime);
-        else setTimeout(read, 20);
-      };
-      read();
-    })`);
+    return await firstContentfulPaint(page);
   } finally {
     await context.close();
   }
 }
-
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
 try {
   // Alternate the two pages so a busy moment of the machine weighs on both alike.

@@ -8,13 +8,11 @@ import { expect, test } from "vitest";
 import { launchChromium } from "../e2e/support/chromium";
 import { backendSite } from "../e2e/support/backendSite";
 import { confirmedAccount } from "../e2e/support/cloudAccount";
+import { median } from "./figures";
 
 const ENTRIES = 10_000;
 const ROUNDS = 3;
 const USABLE_GOAL_MS = 1000;
-
-const median = (values: number[]) =>
-  [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? 0;
 
 test("short link to a 10,000-entry wheel", async () => {
   const site = await backendSite();
