@@ -60,12 +60,7 @@ const guides = checkGuideTexts(
 );
 for (const problem of guides.problems) console.log(`  GUIDE ${problem}`);
 if (guides.problems.length) failed = true;
-console.log(
-  `i18n-check: guide articles written in ${LOCALES.length - guides.untranslated.length} languages` +
-    (guides.untranslated.length
-      ? `; shown in British English in ${guides.untranslated.join(", ")}`
-      : ""),
-);
+console.log(`i18n-check: guide articles checked in ${LOCALES.length} languages`);
 if (failed) {
   console.error(
     "i18n-check: every dictionary must translate every key with British English's placeholders",

@@ -1,6 +1,6 @@
 // Checks the guide texts: every guide in British English, no unknown or empty article in any
 // language, and no link to a page the site does not have.
-import { DEFAULT_LOCALE, LOCALES } from "../base/i18n/catalogue.ts";
+import { LOCALES } from "../base/i18n/catalogue.ts";
 import { GUIDES } from "../base/guides/catalogue.ts";
 import { linkedPaths } from "./markup.ts";
 import { INFO_PAGES } from "./infoPages.ts";
@@ -27,21 +27,17 @@ export function knownSitePath(path: string): boolean {
 
 export interface GuideReport {
   readonly problems: string[];
-  /** Languages whose guides are still shown in British English. */
-  readonly untranslated: string[];
 }
 
 export function checkGuideTexts(
   texts: ReadonlyMap<string, ReadonlyMap<string, string>>,
 ): GuideReport {
   const problems: string[] = [];
-  const untranslated: string[] = [];
   const ids = new Set(GUIDES.map((guide) => guide.id));
   for (const { id: locale } of LOCALES) {
     const own = texts.get(locale);
     if (!own) {
-      if (locale === DEFAULT_LOCALE) problems.push(`${locale}: no guide texts`);
-      else untranslated.push(locale);
+      problems.push(`${locale}: no guide texts`);
       continue;
     }
     for (const guide of GUIDES) {
@@ -61,5 +57,5 @@ export function checkGuideTexts(
     if (!LOCALES.some((meta) => meta.id === locale))
       problems.push(`${locale}: not a language of the catalogue`);
   }
-  return { problems, untranslated };
+  return { problems };
 }

@@ -3,7 +3,7 @@ import { fileURLToPath } from "node:url";
 import { describe, expect, test } from "vitest";
 import { GUIDES } from "../base/guides/catalogue";
 import { LOCALES } from "../base/i18n/catalogue";
-import { buildSite } from "./build";
+import { buildSite, readGuideTexts } from "./build";
 import { cardMatches } from "./exploreSearch";
 import { checkGuideTexts } from "./guideCheck";
 import { parseGuideFile, renderMarkup } from "./markup";
@@ -39,7 +39,7 @@ describe("guide markup", () => {
 describe("guide check", () => {
   const full = (body: string) => new Map(GUIDES.map((guide) => [guide.id, body]));
 
-  test("missing, empty and unknown articles and dead links are problems; a missing language is untranslated", () => {
+  test("missing, empty and unknown articles and dead links are problems; so is a missing language", () => {
     const french = full("Voir [la roue](/wheelspin).");
     french.delete("run-a-raffle");
     french.set("picker-wheel", "  ");
@@ -51,20 +51,20 @@ describe("guide check", () => {
         ["fr-FR", french],
       ]),
     );
-    expect(report.problems.sort()).toEqual([
+    const perLanguage = report.problems.filter((problem) => !problem.endsWith("no guide texts"));
+    expect(perLanguage.sort()).toEqual([
       "fr-FR: guide picker-wheel is empty",
       "fr-FR: guide run-a-raffle is missing",
       "fr-FR: guide split-teams links to /guides/nowhere, which is not a page",
       "fr-FR: unknown guide no-such-guide",
     ]);
-    expect(report.untranslated).toHaveLength(LOCALES.length - 2);
-    expect(checkGuideTexts(new Map()).problems).toEqual(["en-GB: no guide texts"]);
+    expect(report.problems.length - perLanguage.length).toBe(LOCALES.length - 2);
+    expect(checkGuideTexts(new Map()).problems).toContain("en-GB: no guide texts");
   });
 
-  test("the committed guide texts pass", () => {
-    const dir = fileURLToPath(new URL("./guides/", import.meta.url));
-    const english = parseGuideFile(readFileSync(`${dir}en-GB.txt`, "utf8"));
-    expect(checkGuideTexts(new Map([["en-GB", english]])).problems).toEqual([]);
+  test("the committed guide texts pass in every language", () => {
+    const texts = readGuideTexts(fileURLToPath(new URL("./guides/", import.meta.url)));
+    expect(checkGuideTexts(texts).problems).toEqual([]);
   });
 });
 
