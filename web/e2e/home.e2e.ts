@@ -64,15 +64,27 @@ describe("rail and home page", () => {
       .evaluateAll((links) =>
         links.map((link) => (link as HTMLAnchorElement).getAttribute("href") ?? ""),
       );
-    const information = ["/fairness", "/about", "/faq", "/downloads"];
+    const information = [
+      "/fairness",
+      "/about",
+      "/faq",
+      "/downloads",
+      "/explore",
+      "/privacy",
+      "/terms",
+      "/contact",
+    ];
     for (const href of new Set(hrefs)) {
       const response = await page.request.get(new URL(href, baseUrl()).href);
       expect(response.status(), href).toBe(200);
-      // An information page is its own page, not the application answering an unknown path.
-      const isInformation = information.some((path) => href.endsWith(path));
+      // An information page or guide is its own page, not the application answering an unknown path.
+      const isInformation =
+        href.includes("/guides/") || information.some((path) => href.endsWith(path));
       expect((await response.text()).includes("data-i18n-auto"), href).toBe(isInformation);
     }
-    expect(hrefs.some((href) => /templates|library|guides/.test(href))).toBe(false);
+    expect(hrefs.some((href) => href.includes("/guides/"))).toBe(true);
+    // Templates are not in this build yet, so nothing may lead there.
+    expect(hrefs.some((href) => /templates|library/.test(href))).toBe(false);
   });
 
   test("the footer opens the information pages, translated, also under a language segment", async () => {

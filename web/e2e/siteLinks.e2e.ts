@@ -253,7 +253,12 @@ describe("guides and pages in the browser", () => {
     "/contact",
     "/ar/guides/run-a-raffle",
   ])("axe finds no WCAG 2.1 AA fault on %s", async (path) => {
-    const context = await browser.newContext({ locale: "en-GB", serviceWorkers: "block" });
+    // The site's content policy refuses the injected checker; the policy has its own test.
+    const context = await browser.newContext({
+      locale: "en-GB",
+      serviceWorkers: "block",
+      bypassCSP: true,
+    });
     const page = await context.newPage();
     await page.goto(new URL(path, site.url).href);
     await page.waitForLoadState("load");

@@ -1,6 +1,6 @@
 // An announced draw as its server publishes it, read leniently, and what a stranger can check of
 // it: the record replayed against the commitment published before the draw.
-import { z } from "zod";
+import { z } from "./zod";
 import {
   DOMAINS,
   inputDigest,
